@@ -70,23 +70,29 @@ Figures measureOnce(const std::vector<std::string>& command) {
     return figures;
 }
 
-// The fastest of a few runs: the machine's own noise only ever slows a run down.
-Figures measure(const std::vector<std::string>& command, const fs::path& output = {}) {
+// One measured step: a command, the file it writes (removed before each run, since
+// replacing an old output costs the file system more than writing a new one), and the step
+// whose speed is its baseline.
+struct Step {
+    std::string label;
+    std::vector<std::string> command;
+    fs::path output;
+    int baseline;  // index of the baseline step; itself for a baseline
     Figures best;
-    for (int i = 0; i < repeats; ++i) {
-        // Replacing an old output costs the file system more than writing a new one.
-        if (!output.empty()) fs::remove(output);
-        Figures again = measureOnce(command);
-        if (i == 0 || again.seconds < best.seconds) best = again;
-    }
-    return best;
-}
+};
 
-Figures measureTool(const fs::path& tool, std::vector<std::string> arguments, const fs::path& output) {
-    arguments.insert(arguments.begin(), {tool.string(), "--quiet"});
-    Figures figures = measure(arguments, output);
-    figures.outputBytes = fs::file_size(output);
-    return figures;
+// Runs every step once per round, in order, and keeps each step's fastest run: the
+// machine's own noise only ever slows a run down, and interleaving spreads any drift
+// over baselines and tools alike.
+void runRounds(std::vector<Step>& steps) {
+    for (int round = 0; round < repeats; ++round) {
+        for (Step& step : steps) {
+            if (!step.output.empty()) fs::remove(step.output);
+            Figures figures = measureOnce(step.command);
+            if (!step.output.empty()) figures.outputBytes = fs::file_size(step.output);
+            if (round == 0 || figures.seconds < step.best.seconds) step.best = figures;
+        }
+    }
 }
 
 // Reads the image block by block, as a simple one-thread tool would.
@@ -103,25 +109,55 @@ void forEachBlock(const fs::path& image, std::size_t blockSize,
     }
 }
 
-// One thread, zlib, every block deflated: the size any CSO writer with zlib reaches.
-std::uint64_t baselineCso(const fs::path& image, int level) {
+// One thread, zlib, every block deflated: the size any writer with zlib reaches. CSO: raw
+// 2048-byte blocks, stored when not smaller; DAX: 8192-byte zlib frames.
+std::uint64_t baselineDeflate(const fs::path& image, int level, bool dax) {
+    const std::size_t blockSize = dax ? 8192 : 2048;
     z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(4096);
+    deflateInit2(&stream, level, Z_DEFLATED, dax ? 15 : -15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<std::uint8_t> out(2 * blockSize);
     std::uint64_t blocks = 0;
     std::uint64_t data = 0;
-    forEachBlock(image, 2048, [&](const std::uint8_t* block) {
+    const std::uint64_t size = fs::file_size(image);
+    forEachBlock(image, blockSize, [&](const std::uint8_t* block) {
+        std::uint64_t left = size - blocks * blockSize;
         deflateReset(&stream);
         stream.next_in = const_cast<Bytef*>(block);
-        stream.avail_in = 2048;
+        stream.avail_in = static_cast<uInt>(dax && left < blockSize ? left : blockSize);
         stream.next_out = out.data();
         stream.avail_out = static_cast<uInt>(out.size());
         deflate(&stream, Z_FINISH);
-        data += stream.total_out < 2048 ? stream.total_out : 2048;
+        data += dax ? stream.total_out : std::min<std::uint64_t>(stream.total_out, blockSize);
         ++blocks;
     });
     deflateEnd(&stream);
-    return 24 + 4 * (blocks + 1) + data;
+    return dax ? 32 + 6 * blocks + data : 24 + 4 * (blocks + 1) + data;
+}
+
+// One thread, zlib inflate of every frame of a DAX file without NC areas.
+std::uint64_t baselineInflateDax(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    std::uint32_t size;
+    std::memcpy(&size, file.data() + 4, 4);
+    std::uint64_t frames = (size + 8191) / 8192;
+    std::vector<std::uint8_t> out(8192);
+    z_stream stream{};
+    inflateInit(&stream);
+    for (std::uint64_t i = 0; i < frames; ++i) {
+        std::uint32_t offset;
+        std::uint16_t length;
+        std::memcpy(&offset, file.data() + 32 + 4 * i, 4);
+        std::memcpy(&length, file.data() + 32 + 4 * frames + 2 * i, 2);
+        inflateReset(&stream);
+        stream.next_in = file.data() + offset;
+        stream.avail_in = length;
+        stream.next_out = out.data();
+        stream.avail_out = 8192;
+        if (inflate(&stream, Z_FINISH) != Z_STREAM_END) _exit(1);
+    }
+    inflateEnd(&stream);
+    return size;
 }
 
 // One thread, zlib inflate of every compressed block of a CSO file.
@@ -168,7 +204,7 @@ bool sameContent(const fs::path& a, const fs::path& b) {
 void row(const char* what, const Figures& figures, std::uint64_t imageBytes,
          std::uint64_t sizeForRatio, double baselineRate) {
     double rate = static_cast<double>(imageBytes) / 1048576.0 / figures.seconds;
-    std::printf("%-34s %8.1f MiB/s  x%5.2f  %10.1f MiB  %5.1f%%  %7.1f MiB peak\n", what, rate,
+    std::printf("%-36s %8.1f MiB/s  x%5.2f  %10.1f MiB  %5.1f%%  %7.1f MiB peak\n", what, rate,
                 rate / baselineRate, static_cast<double>(sizeForRatio) / 1048576.0,
                 100.0 * static_cast<double>(sizeForRatio) / static_cast<double>(imageBytes),
                 static_cast<double>(figures.peakKiB) / 1024.0);
@@ -178,13 +214,16 @@ void row(const char* what, const Figures& figures, std::uint64_t imageBytes,
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--measure") return measureMode(argv + 2);
-    if (argc == 4 && std::string(argv[1]) == "--baseline-deflate") {
+    if (argc == 5 && std::string(argv[1]) == "--baseline-deflate") {
+        bool dax = std::string(argv[4]) == "dax";
         std::printf("OUTPUT %llu\n",
-                    static_cast<unsigned long long>(baselineCso(argv[2], std::stoi(argv[3]))));
+                    static_cast<unsigned long long>(baselineDeflate(argv[2], std::stoi(argv[3]), dax)));
         return 0;
     }
-    if (argc == 3 && std::string(argv[1]) == "--baseline-inflate") {
-        std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(baselineInflateCso(argv[2])));
+    if (argc == 4 && std::string(argv[1]) == "--baseline-inflate") {
+        bool dax = std::string(argv[3]) == "dax";
+        std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(
+                                          dax ? baselineInflateDax(argv[2]) : baselineInflateCso(argv[2])));
         return 0;
     }
     std::uint64_t mebibytes = 300;
@@ -207,32 +246,52 @@ int main(int argc, char** argv) {
     const std::string lv = std::to_string(level);
     std::printf("image %.1f MiB, level %d, %s cores\n", static_cast<double>(imageBytes) / 1048576.0,
                 level, all.c_str());
-    std::printf("%-34s %14s  %6s  %14s  %6s  %12s\n", "step", "speed", "ratio", "output", "size",
+    std::printf("%-36s %14s  %6s  %14s  %6s  %12s\n", "step", "speed", "ratio", "output", "size",
                 "memory");
 
-    Figures base = measure({selfPath(), "--baseline-deflate", image.string(), lv});
-    double baseRate = static_cast<double>(imageBytes) / 1048576.0 / base.seconds;
-    row("baseline zlib deflate, 1 thread", base, imageBytes, base.outputBytes, baseRate);
-
+    const std::string self = selfPath();
+    const std::string in = image.string();
+    auto tool = [&](const char* name, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {(tools / name).string(), "--quiet"});
+        return arguments;
+    };
     const fs::path cso1 = work / "one.cso", csoN = work / "all.cso", back = work / "back.iso";
-    Figures one = measureTool(tools / "ciso", {"--threads", "1", lv, image.string(), cso1.string()}, cso1);
-    row("ciso compress, 1 worker", one, imageBytes, one.outputBytes, baseRate);
-    Figures many = measureTool(tools / "ciso", {"--threads", all, lv, image.string(), csoN.string()}, csoN);
-    row(("ciso compress, " + all + " workers").c_str(), many, imageBytes, many.outputBytes, baseRate);
-
-    Figures inflateBase = measure({selfPath(), "--baseline-inflate", csoN.string()});
-    double inflateRate = static_cast<double>(imageBytes) / 1048576.0 / inflateBase.seconds;
-    row("baseline zlib inflate, 1 thread", inflateBase, imageBytes, imageBytes, inflateRate);
-    Figures unpack = measureTool(tools / "ciso", {"0", csoN.string(), back.string()}, back);
-    row(("ciso decompress, " + all + " workers").c_str(), unpack, imageBytes, unpack.outputBytes,
-        inflateRate);
-
-    std::printf("outputs identical for 1 and %s workers: %s\n", all.c_str(),
-                sameContent(cso1, csoN) ? "yes" : "NO");
-    std::printf("output size equals the baseline's: %s\n",
-                many.outputBytes == base.outputBytes ? "yes" : "NO");
-    std::printf("decompressed image equals the original: %s\n",
+    const fs::path dax1 = work / "one.dax", daxN = work / "all.dax", daxNc = work / "nc.dax";
+    const fs::path back2 = work / "back2.iso", back3 = work / "back3.iso";
+    const std::string dl = "-l" + lv;
+    std::vector<Step> steps = {
+        {"CSO baseline zlib deflate, 1 thread", {self, "--baseline-deflate", in, lv, "cso"}, {}, 0, {}},
+        {"ciso compress, 1 worker", tool("ciso", {"--threads", "1", lv, in, cso1.string()}), cso1, 0, {}},
+        {"ciso compress, " + all + " workers", tool("ciso", {"--threads", all, lv, in, csoN.string()}), csoN, 0, {}},
+        {"CSO baseline zlib inflate, 1 thread", {self, "--baseline-inflate", csoN.string(), "cso"}, {}, 3, {}},
+        {"ciso decompress, " + all + " workers", tool("ciso", {"0", csoN.string(), back.string()}), back, 3, {}},
+        {"DAX baseline zlib deflate, 1 thread", {self, "--baseline-deflate", in, lv, "dax"}, {}, 5, {}},
+        {"daxcr compress, 1 worker", tool("daxcr", {"--threads", "1", dl, in, dax1.string()}), dax1, 5, {}},
+        {"daxcr compress, " + all + " workers", tool("daxcr", {"--threads", all, dl, in, daxN.string()}), daxN, 5, {}},
+        {"daxcr -a8192 -v -s, " + all + " workers",
+         tool("daxcr", {"--threads", all, dl, "-a8192", "-v", "-s", in, daxNc.string()}), daxNc, 5, {}},
+        {"DAX baseline zlib inflate, 1 thread", {self, "--baseline-inflate", daxN.string(), "dax"}, {}, 9, {}},
+        {"daxcr decompress, " + all + " workers", tool("daxcr", {"-d", daxN.string(), back2.string()}), back2, 9, {}},
+        {"daxcr decompress NC, " + all + " workers", tool("daxcr", {"-d", daxNc.string(), back3.string()}), back3, 9, {}},
+    };
+    runRounds(steps);
+    for (const Step& step : steps) {
+        double baseRate = static_cast<double>(imageBytes) / 1048576.0 /
+                          steps[static_cast<std::size_t>(step.baseline)].best.seconds;
+        std::uint64_t size = step.best.outputBytes;
+        if (step.label.find("inflate") != std::string::npos) size = imageBytes;
+        row(step.label.c_str(), step.best, imageBytes, size, baseRate);
+    }
+    std::printf("CSO: outputs identical for 1 and %s workers: %s; size equals the baseline's: %s; "
+                "round trip exact: %s\n",
+                all.c_str(), sameContent(cso1, csoN) ? "yes" : "NO",
+                steps[2].best.outputBytes == steps[0].best.outputBytes ? "yes" : "NO",
                 sameContent(image, back) ? "yes" : "NO");
+    std::printf("DAX: outputs identical for 1 and %s workers: %s; size equals the baseline's: %s; "
+                "round trips exact: %s\n",
+                all.c_str(), sameContent(dax1, daxN) ? "yes" : "NO",
+                steps[7].best.outputBytes == steps[5].best.outputBytes ? "yes" : "NO",
+                sameContent(image, back2) && sameContent(image, back3) ? "yes" : "NO");
     if (keep.empty()) fs::remove_all(work);
     return 0;
 }
