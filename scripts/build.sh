@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Configures (once) and builds into build/; extra arguments go to the configure step.
+# Configures and builds a preset of CMakePresets.json (linux when none is named); extra
+# arguments go to the configure step. Usage: scripts/build.sh [preset] [-DOPTION=VALUE ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja "$@"
+preset=linux
+if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then
+  preset=$1
+  shift
 fi
-cmake --build build
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset"

@@ -5,12 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 scripts/deps.sh
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVZ_BUILD_GUI=OFF -DVZ_BUILD_TESTS=OFF -DVZ_FUZZERS=ON -DVZ_WERROR=ON \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
-fi
-cmake --build build-fuzz
+scripts/build.sh fuzz
 for fuzzer in build-fuzz/tools/*_fuzzer; do
   target=$(basename "$fuzzer" _fuzzer)
   work=$(mktemp -d)

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(vz::kApplicationTitle);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(vz::kApplicationTitle));
     QApplication::setWindowIcon(vz::applicationIcon());
     vz::applyLightStyle(application);
     // Hiding in the notification area must not end the program; closing the main form does.

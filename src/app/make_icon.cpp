@@ -8,5 +8,7 @@ int main(int argc, char** argv) {
     QGuiApplication application(argc, argv);
     if (argc != 3)
         return 1;
-    return vz::applicationIcon().pixmap(std::atoi(argv[1])).save(argv[2]) ? 0 : 1;
+    return vz::applicationIcon().pixmap(std::atoi(argv[1])).save(QString::fromLocal8Bit(argv[2]))
+               ? 0
+               : 1;
 }

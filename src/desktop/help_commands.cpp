@@ -6,19 +6,10 @@
 #include "shell/principal.h"
 
 namespace vz {
-namespace {
-
-#ifdef _WIN32
-constexpr const char* kUpdaterName = "DuRorera.exe";
-#else
-constexpr const char* kUpdaterName = "DuRorera";
-#endif
-
-}  // namespace
 
 CommandLine TPrincipal::updateLine() const {
     CommandLine line;
-    line.program = inProgramFolder({"update", kUpdaterName});
+    line.program = inProgramFolder({"update", "DuRorera" + std::string(kExecutableSuffix)});
     // The Windows program's own name, whatever the running file is called.
     std::string executable = programFolder_ + "vortel.exe";
     line.text = line.program + " " + kProgramVersion + "\"" + executable + "\"" +

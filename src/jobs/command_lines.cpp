@@ -5,14 +5,6 @@
 namespace vz {
 namespace {
 
-#ifdef _WIN32
-constexpr const char* kDaxcrName = "daxcr.exe";
-constexpr const char* kCisoName = "ciso.exe";
-#else
-constexpr const char* kDaxcrName = "daxcr";
-constexpr const char* kCisoName = "ciso";
-#endif
-
 // Builds the text and the argument list together, so the two always agree.
 class LineBuilder {
   public:
@@ -76,11 +68,11 @@ std::string csoLevelPiece(bool decompress, const std::string& levelText) {
 }
 
 std::string daxcrPath(const std::string& programFolder) {
-    return programFolder + relativePath({"kvt", kDaxcrName});
+    return programFolder + relativePath({"kvt", "daxcr" + std::string(kExecutableSuffix)});
 }
 
 std::string cisoPath(const std::string& programFolder) {
-    return programFolder + relativePath({"kvt", kCisoName});
+    return programFolder + relativePath({"kvt", "ciso" + std::string(kExecutableSuffix)});
 }
 
 CommandLine daxMainLine(const std::string& programFolder, const DaxMainLine& line) {

@@ -17,8 +17,11 @@ inline constexpr PathRules kWindowsPaths{"\\/:", '\\'};
 inline constexpr PathRules kPosixPaths{"/", '/'};
 #ifdef _WIN32
 inline constexpr PathRules kNativePaths = kWindowsPaths;
+// What the file name of a program ends in.
+inline constexpr std::string_view kExecutableSuffix = ".exe";
 #else
 inline constexpr PathRules kNativePaths = kPosixPaths;
+inline constexpr std::string_view kExecutableSuffix = "";
 #endif
 
 // Everything after the last separator.

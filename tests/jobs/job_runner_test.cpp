@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "loader/formini.h"
+#include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/system.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
@@ -16,19 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using Calls = std::vector<std::string>;
 
-#ifdef _WIN32
-constexpr const char* kToolSuffix = ".exe";
-#else
-constexpr const char* kToolSuffix = "";
-#endif
-
-// The stand-in tool: beside this test program on Windows, by its build path elsewhere.
+// The stand-in tool, built beside this test program.
 fs::path fakeTool() {
-#ifdef _WIN32
-    return fs::current_path() / "build-win" / "tests" / VZ_FAKE_TOOL;
-#else
-    return VZ_FAKE_TOOL;
-#endif
+    return fs::path(realSystem().executablePath()).parent_path() / VZ_FAKE_TOOL;
 }
 
 class JobRunnerTest : public testing::Test {
@@ -36,7 +28,7 @@ class JobRunnerTest : public testing::Test {
     JobRunnerTest() {
         fs::create_directories(program / "kvt");
         for (const char* tool : {"daxcr", "ciso"}) {
-            fs::copy_file(fakeTool(), program / "kvt" / (std::string(tool) + kToolSuffix));
+            fs::copy_file(fakeTool(), program / "kvt" / (tool + std::string(kExecutableSuffix)));
         }
         fs::create_directories(data);
         system.executable = (program / "vortel").string();
@@ -224,7 +216,7 @@ TEST_F(JobRunnerTest, AFailingFirstStepKeepsTheSourceAndTheRunGoesOn) {
     form.BorrarIsoFin.click();
     std::string good = file("bueno.iso");
     std::string bad = file("malo.iso");
-    fs::remove(program / "kvt" / (std::string("ciso") + kToolSuffix));  // cannot be started: -1
+    fs::remove(program / "kvt" / ("ciso" + std::string(kExecutableSuffix)));  // cannot be started: -1
     form.suiStringGrid1.setRowCount(2);
     form.suiStringGrid1.setCell(0, 0, bad);
     form.suiStringGrid1.setCell(1, 0, at("malo.cso"));
@@ -275,7 +267,7 @@ TEST(EjecutarYEsperar, ReturnsTheToolsExitCodeOrMinusOne) {
     test::TempDir temp;
     fs::path folder = temp / "con blancos" / "kvt";
     fs::create_directories(folder);
-    fs::path tool = folder / (std::string("daxcr") + kToolSuffix);
+    fs::path tool = folder / ("daxcr" + std::string(kExecutableSuffix));
     fs::copy_file(fakeTool(), tool);
     std::ofstream(folder / "daxcr.exit") << 7;
     CommandLine line{tool.string(), {"-d", "a b", "c"}, tool.string() + " -d \"a b\" \"c\""};

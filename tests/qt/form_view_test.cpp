@@ -23,6 +23,8 @@
 #include "support/tool_support.h"
 
 namespace vz {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 class FormViewTest : public testing::Test {
@@ -78,8 +80,8 @@ TEST_F(FormViewTest, AModelChangeReachesTheWidget) {
     form.crealog.setEnabled(false);
     form.addlote.setVisible(true);
     form.pausaresumen.setCaptionColour(CaptionColour::GrayText);
-    EXPECT_EQ(widget<QLabel>("Label1")->text(), "Entrada (Archivo DAX):");
-    EXPECT_EQ(widget<QLineEdit>("editiso")->text(), "/tmp/juego.iso");
+    EXPECT_EQ(widget<QLabel>("Label1")->text(), u"Entrada (Archivo DAX):"_s);
+    EXPECT_EQ(widget<QLineEdit>("editiso")->text(), u"/tmp/juego.iso"_s);
     EXPECT_FALSE(widget<QWidget>("crealog")->isEnabled());
     EXPECT_TRUE(widget<QWidget>("addlote")->isVisibleTo(&view));
     EXPECT_EQ(widget<QWidget>("pausaresumen")->palette().color(QPalette::WindowText),
@@ -91,7 +93,7 @@ TEST_F(FormViewTest, TheListPanelFoldsToItsCaptionBar) {
     EXPECT_EQ(panel->height(), CollapsiblePanel::kCaptionBarHeight);
     form.PaneLotes.setCollapsed(false);
     EXPECT_EQ(panel->height(), 153);
-    auto* button = panel->findChild<QToolButton*>("collapseButton");
+    auto* button = panel->findChild<QToolButton*>(u"collapseButton"_s);
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_TRUE(form.PaneLotes.collapsed());
@@ -103,7 +105,7 @@ TEST_F(FormViewTest, TheGridShowsTheModelsRows) {
     form.suiStringGrid1.setCell(1, 2, "salida.dax");
     QCoreApplication::processEvents();
     ASSERT_EQ(grid->model()->rowCount(), 3);
-    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "salida.dax");
+    EXPECT_EQ(grid->model()->index(2, 1).data().toString(), u"salida.dax"_s);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
     grid->selectRow(2);
     EXPECT_EQ(form.suiStringGrid1.row(), 2);
@@ -113,25 +115,25 @@ TEST_F(FormViewTest, TypedLettersNeverReachTheLevelOrFrameBox) {
     auto* frame = widget<QLineEdit>("editframe");
     frame->setFocus();
     frame->setCursorPosition(4);
-    QTest::keyClicks(frame, "ab-");
+    QTest::keyClicks(frame, u"ab-"_s);
     QTest::keyClick(frame, Qt::Key_Backspace);
     EXPECT_EQ(form.editframe.text(), "8192");
-    EXPECT_EQ(frame->text(), "8192");
+    EXPECT_EQ(frame->text(), u"8192"_s);
     frame->setCursorPosition(0);
     QTest::keyClick(frame, Qt::Key_Delete);
     EXPECT_EQ(form.editframe.text(), "192") << "Delete is no typed character";
     frame->selectAll();
-    QTest::keyClicks(frame, "4");
+    QTest::keyClicks(frame, u"4"_s);
     EXPECT_EQ(form.editframe.text(), "4") << "a digit types over the selection";
 
     auto* level = widget<QComboBox>("suiComboBox1");
     level->lineEdit()->setFocus();
     level->lineEdit()->selectAll();
-    QTest::keyClicks(level->lineEdit(), "x");
+    QTest::keyClicks(level->lineEdit(), u"x"_s);
     EXPECT_EQ(form.suiComboBox1.text(), "0");
-    QTest::keyClicks(level->lineEdit(), "7");
+    QTest::keyClicks(level->lineEdit(), u"7"_s);
     EXPECT_EQ(form.suiComboBox1.text(), "7");
-    QTest::keyClicks(level->lineEdit(), "8");
+    QTest::keyClicks(level->lineEdit(), u"8"_s);
     EXPECT_EQ(form.suiComboBox1.text(), "7") << "one character at most";
 }
 
@@ -145,17 +147,18 @@ TEST_F(FormViewTest, AnEmptiedFrameBoxShowsZeroWhenLeft) {
     EXPECT_EQ(form.editframe.text(), "");
     widget<QLineEdit>("editiso")->setFocus();
     EXPECT_EQ(form.editframe.text(), "0");
-    EXPECT_EQ(frame->text(), "0");
+    EXPECT_EQ(frame->text(), u"0"_s);
 }
 
 TEST_F(FormViewTest, MenuBarHoldsTheMenusAndTheTrayButton) {
     QStringList titles;
     for (QAction* action : view.menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"&Archivo", "&Herramientas", "&Configuracion", "A&yuda"}));
-    auto* trayButton = view.menuBar()->findChild<QToolButton*>("trayButton");
+    EXPECT_EQ(titles,
+              (QStringList{u"&Archivo"_s, u"&Herramientas"_s, u"&Configuracion"_s, u"A&yuda"_s}));
+    auto* trayButton = view.menuBar()->findChild<QToolButton*>(u"trayButton"_s);
     ASSERT_NE(trayButton, nullptr);
-    EXPECT_EQ(trayButton->toolTip(), "Minimize to System Tray");
+    EXPECT_EQ(trayButton->toolTip(), u"Minimize to System Tray"_s);
     trayButton->click();
     EXPECT_TRUE(form.FormTrayIcon1.visible());
     EXPECT_FALSE(form.visible());
@@ -168,7 +171,7 @@ TEST_F(FormViewTest, HiddenMenuItemsAreNotShownAndMarksFollowTheModel) {
     EXPECT_FALSE(archivo->actions().at(0)->isVisible());  // Asistente1
     QMenu* configuracion = view.menuBar()->actions().at(2)->menu();
     QAction* asociado = configuracion->actions().at(3);
-    EXPECT_EQ(asociado->text(), "&Asociado a *.ISO, *.DAX y *.CSO");
+    EXPECT_EQ(asociado->text(), u"&Asociado a *.ISO, *.DAX y *.CSO"_s);
     form.Menucontextual1.setChecked(true);
     EXPECT_TRUE(asociado->isChecked());
     asociado->trigger();  // the handler removes the associations and clears the mark
@@ -187,8 +190,8 @@ TEST(FormIniView, BuildsItsRowsAndSwallowsTypedCharacters) {
     auto* mode = qobject_cast<QComboBox*>(view.widgetFor("combomode"));
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->count(), 13);
-    EXPECT_EQ(mode->currentText(), "Direct Load");
-    QTest::keyClicks(mode->lineEdit(), "abc");
+    EXPECT_EQ(mode->currentText(), u"Direct Load"_s);
+    QTest::keyClicks(mode->lineEdit(), u"abc"_s);
     EXPECT_EQ(formini.combomode.text(), "Direct Load");
     auto* off = qobject_cast<QRadioButton*>(view.widgetFor("radiobootOFF"));
     ASSERT_NE(off, nullptr);
@@ -220,7 +223,7 @@ TEST(QtHostModal, TheConfigurationWindowWritesOnOkAndCanBeShownAgain) {
     for (int showing = 0; showing < 2; ++showing) {
         QTimer::singleShot(0, [&] {
             auto* ok = qobject_cast<QPushButton*>(
-                QApplication::activeModalWidget()->findChild<QWidget*>("botonini"));
+                QApplication::activeModalWidget()->findChild<QWidget*>(u"botonini"_s));
             ASSERT_NE(ok, nullptr);
             ok->click();
         });

@@ -6,6 +6,8 @@
 #include <QRadialGradient>
 
 namespace vz {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 const QColor kInk(40, 60, 90);
@@ -62,12 +64,12 @@ QPixmap logoPixmap(int size) {
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     paintDisc(painter, QRectF(2, 2, size - 4, size - 4));
-    QFont font("Sans Serif");
+    QFont font(u"Sans Serif"_s);
     font.setBold(true);
     font.setPixelSize(size / 4);
     painter.setFont(font);
     painter.setPen(kInk);
-    painter.drawText(QRectF(0, size * 0.62, size, size * 0.3), Qt::AlignCenter, "VZ");
+    painter.drawText(QRectF(0, size * 0.62, size, size * 0.3), Qt::AlignCenter, u"VZ"_s);
     return pixmap;
 }
 
@@ -83,12 +85,12 @@ QIcon glyphIcon(Glyph glyph) {
             p.setPen(Qt::NoPen);
             p.setBrush(kAccent);
             p.drawEllipse(QRectF(1, 1, 14, 14));
-            QFont font("Sans Serif");
+            QFont font(u"Sans Serif"_s);
             font.setBold(true);
             font.setPixelSize(11);
             p.setFont(font);
             p.setPen(Qt::white);
-            p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, "?");
+            p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, u"?"_s);
             break;
         }
         case Glyph::Ini:

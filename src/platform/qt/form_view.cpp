@@ -26,6 +26,8 @@
 #include "platform/qt/text.h"
 
 namespace vz {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMenuBarHeight = 24;
@@ -180,9 +182,9 @@ QWidget* buildGrid(StringGrid& grid, QWidget* parent, Host& host) {
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setFrameShape(QFrame::NoFrame);
     view->setWordWrap(false);
-    view->setStyleSheet(
+    view->setStyleSheet(QStringLiteral(
         "QTableView { background: rgb(231,231,231); color: black; gridline-color: #b8b8b8; "
-        "selection-background-color: navy; selection-color: white; }");
+        "selection-background-color: navy; selection-color: white; }"));
     QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
                      [&grid, &host](const QModelIndex& current) {
                          if (!current.isValid() || current.row() >= grid.rowCount())
@@ -200,10 +202,10 @@ QWidget* buildGrid(StringGrid& grid, QWidget* parent, Host& host) {
 QWidget* buildStatusBar(StatusBar& bar, QWidget* parent) {
     auto* widget = new QFrame(parent);
     widget->setObjectName("statusBar");
-    widget->setStyleSheet(
+    widget->setStyleSheet(QStringLiteral(
         "#statusBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #eef2f7, "
         "stop:1 #d6dde7); border-top: 1px solid #a9b5c5; }"
-        "#statusBar QLabel { border-right: 1px solid #a9b5c5; }");
+        "#statusBar QLabel { border-right: 1px solid #a9b5c5; }"));
     keepInStep<QFrame>(bar, widget, [&bar](QFrame* w) {
         for (QLabel* old : w->findChildren<QLabel*>())
             delete old;
@@ -306,7 +308,7 @@ void FormView::buildMenuBar(const Menu& menu, std::function<void()> onTrayButton
         button->setObjectName("trayButton");
         button->setAutoRaise(true);
         button->setIcon(trayButtonIcon());
-        button->setToolTip("Minimize to System Tray");
+        button->setToolTip(u"Minimize to System Tray"_s);
         connect(button, &QToolButton::clicked, this, [this, onTrayButton] { run(onTrayButton); });
         menuBar_->setCornerWidget(button, Qt::TopRightCorner);
     }

@@ -50,7 +50,7 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (result != '\0') {
         if (auto* line = qobject_cast<QLineEdit*>(watched))
-            line->insert(QString(QChar(result)));
+            line->insert(QString(QLatin1Char(result)));
     }
     return true;
 }

@@ -6,11 +6,11 @@ PanelWidget::PanelWidget(const QString& caption, int captionBarHeight, QWidget* 
     : QFrame(parent), captionBarHeight_(captionBarHeight) {
     setObjectName("panelWidget");
     setAutoFillBackground(true);
-    setStyleSheet(
+    setStyleSheet(QStringLiteral(
         "#panelWidget { background: white; border: 1px solid #8a99ad; }"
         "#panelCaption { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f7fb, "
         "stop:1 #d9e2ee); color: black; font-weight: bold; padding-left: 6px; "
-        "border-bottom: 1px solid #8a99ad; }");
+        "border-bottom: 1px solid #8a99ad; }"));
     caption_ = new QLabel(caption, this);
     caption_->setObjectName("panelCaption");
     collapseButton_ = new QToolButton(this);

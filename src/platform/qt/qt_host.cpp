@@ -13,6 +13,8 @@
 #include "platform/qt/text.h"
 
 namespace vz {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
@@ -37,13 +39,13 @@ void flushWindowSystem() {
 }  // namespace
 
 QStringList qtNameFilters(const std::string& filter) {
-    QStringList parts = toQt(filter).split('|');
+    QStringList parts = toQt(filter).split(u'|');
     QStringList result;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts[i];
         QString pattern = parts[i + 1];
-        QString suffix = "(" + pattern + ")";
-        result << (description.endsWith(suffix) ? description : description + " " + suffix);
+        QString suffix = u"("_s + pattern + u")"_s;
+        result << (description.endsWith(suffix) ? description : description + u" "_s + suffix);
     }
     return result;
 }
@@ -51,13 +53,13 @@ QStringList qtNameFilters(const std::string& filter) {
 int QtHost::showMessage(const MessageDialog& dialog) {
     QMessageBox box(qtIcon(dialog.icon), toQt(dialog.caption), toQt(dialog.text),
                     QMessageBox::NoButton, mainWindow_);
-    QAbstractButton* ok = box.addButton("OK", QMessageBox::AcceptRole);
+    QAbstractButton* ok = box.addButton(u"OK"_s, QMessageBox::AcceptRole);
     QAbstractButton* cancel = nullptr;
     QAbstractButton* abort = nullptr;
     if (dialog.buttonCount >= 2)
-        cancel = box.addButton("Cancelar", QMessageBox::RejectRole);
+        cancel = box.addButton(u"Cancelar"_s, QMessageBox::RejectRole);
     if (dialog.buttonCount >= 3)
-        abort = box.addButton("Abortar", QMessageBox::DestructiveRole);
+        abort = box.addButton(u"Abortar"_s, QMessageBox::DestructiveRole);
     box.setDefaultButton(static_cast<QPushButton*>(ok));
     box.setEscapeButton(cancel ? cancel : ok);
     box.exec();
