@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/controls.h"
 #include "platform/file_text.h"
 #include "platform/host.h"
 #include "shell/principal.h"

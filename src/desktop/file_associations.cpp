@@ -6,31 +6,34 @@
 namespace vz {
 namespace {
 
-constexpr const char* kExtensions[] = {".dax", ".iso", ".lvt", ".cso"};
-constexpr const char* kOwnTypes[] = {"Vortel.Zaduvuv", "Vortel.DesZaduvuv", "Vortel.Listado"};
-
-struct NewType {
-    const char* progId;
-    const char* description;
+// The four file types, in the order the toggle registers them.
+struct FileType {
+    std::string extension;
+    const char* progId;       // of the type created when the extension names none
+    const char* description;  // of the created type
+    const char* createdVerb;  // the verb's caption in a created type
+    const char* addedVerb;    // its caption when added to another program's type
 };
 
-NewType newTypeFor(const std::string& extension) {
-    if (extension == ".dax")
-        return {"Vortel.DesZaduvuv", "Imagen DAX"};
-    if (extension == ".lvt")
-        return {"Vortel.Listado", "Lista Procesos Vortel Zaduvuv"};
-    if (extension == ".cso")
-        return {"Vortel.DesZaduvuv", "Imagen CISO"};
-    return {"Vortel.Zaduvuv", "Imagen ISO"};
-}
+const FileType kFileTypes[] = {
+    {traitsOf(Format::Dax).extension, "Vortel.DesZaduvuv", traitsOf(Format::Dax).imageDescription,
+     "&Descomprimir con Vortel", "&Descomprimir con Vortel"},
+    {".iso", "Vortel.Zaduvuv", "Imagen ISO", "&Comprimir con Vortel", "&Comprimir con Vortel"},
+    {".lvt", "Vortel.Listado", "Lista Procesos Vortel Zaduvuv", "&Listar Con Vortel",
+     "&Listar con Vortel"},
+    {traitsOf(Format::Cso).extension, "Vortel.DesZaduvuv", traitsOf(Format::Cso).imageDescription,
+     "&Descomprimir con Vortel", "&Descomprimir con Vortel"},
+};
 
-// The verb caption; a list file type of another program gets a lower-case "con".
-std::string verbCaption(const std::string& extension, bool created) {
-    if (extension == ".dax" || extension == ".cso")
-        return "&Descomprimir con Vortel";
-    if (extension == ".lvt")
-        return created ? "&Listar Con Vortel" : "&Listar con Vortel";
-    return "&Comprimir con Vortel";
+constexpr const char* kOwnTypes[] = {"Vortel.Zaduvuv", "Vortel.DesZaduvuv", "Vortel.Listado"};
+
+// Any extension not in the table is handled as ".iso".
+const FileType& typeFor(const std::string& extension) {
+    for (const FileType& type : kFileTypes) {
+        if (type.extension == extension)
+            return type;
+    }
+    return kFileTypes[1];
 }
 
 }  // namespace
@@ -41,11 +44,11 @@ std::string TPrincipal::associationCommand() const {
 
 void TPrincipal::Menucontextual1Click() {
     bool registered = Menucontextual1.checked();
-    for (const char* extension : kExtensions) {
+    for (const FileType& type : kFileTypes) {
         if (registered) {
-            DesasociarExtension(extension);
+            DesasociarExtension(type.extension);
         } else {
-            AsociarExtension(extension);
+            AsociarExtension(type.extension);
         }
     }
     if (registered) {
@@ -61,14 +64,14 @@ void TPrincipal::AsociarExtension(const std::string& extension) {
     if (!registry.createKey(extension))
         return;
     std::string progId = registry.readDefault(extension);
+    const FileType& type = typeFor(extension);
     if (progId.empty()) {
-        NewType type = newTypeFor(extension);
         CrearTipoArchivo(extension, type.progId, type.description);
         return;
     }
     std::string verb = progId + "\\Shell\\Convert";
     if (registry.createKey(verb))
-        registry.writeDefault(verb, verbCaption(extension, false));
+        registry.writeDefault(verb, type.addedVerb);
     if (registry.createKey(verb + "\\Command")) {
         registry.writeDefault(verb + "\\Command", associationCommand());
     }
@@ -85,7 +88,7 @@ void TPrincipal::CrearTipoArchivo(const std::string& extension, const std::strin
     write(extension, progId);
     write(progId, description);
     write(progId + "\\DefaultIcon", system.executablePath() + ",0");
-    write(progId + "\\Shell\\Convert", verbCaption(extension, true));
+    write(progId + "\\Shell\\Convert", typeFor(extension).createdVerb);
     write(progId + "\\Shell\\Convert\\Command", associationCommand());
     system.notifyAssociationsChanged();
 }

@@ -75,7 +75,7 @@ std::string cisoPath(const std::string& programFolder) {
     return programFolder + relativePath({"kvt", "ciso" + std::string(kExecutableSuffix)});
 }
 
-CommandLine daxMainLine(const std::string& programFolder, const DaxMainLine& line) {
+CommandLine daxMainLine(const std::string& programFolder, const MainLine& line) {
     LineBuilder builder(daxcrPath(programFolder));
     builder.option(line.wait ? " -w" : "").option(line.decompress ? " -d" : "");
     builder.option(line.options.level)
@@ -88,18 +88,17 @@ CommandLine daxMainLine(const std::string& programFolder, const DaxMainLine& lin
     return builder.done();
 }
 
-CommandLine cisoMainLine(const std::string& programFolder, const std::string& levelPiece,
-                         const std::string& input, const std::string& output) {
+CommandLine cisoMainLine(const std::string& programFolder, const MainLine& line) {
     return LineBuilder(cisoPath(programFolder))
-        .option(levelPiece)
-        .paths(input, output)
+        .option(line.csoLevel)
+        .paths(line.input, line.output)
         .text(" ")
         .done();
 }
 
 CommandLine cisoUnpackLine(const std::string& programFolder, const std::string& input,
                            const std::string& temporaryIso) {
-    return cisoMainLine(programFolder, " 0", input, temporaryIso);
+    return cisoMainLine(programFolder, {.csoLevel = " 0", .input = input, .output = temporaryIso});
 }
 
 CommandLine daxUnpackLine(const std::string& programFolder, const std::string& input,

@@ -25,20 +25,21 @@ std::string csoLevelPiece(bool decompress, const std::string& levelText);
 std::string daxcrPath(const std::string& programFolder);
 std::string cisoPath(const std::string& programFolder);
 
-struct DaxMainLine {
+// What a main line may carry; each tool takes the pieces that apply to it.
+struct MainLine {
     bool wait = false;
     bool decompress = false;
-    DaxOptionPieces options;
-    std::string input;
-    std::string output;
-    std::optional<std::string> log;  // the log path, when a log is asked for
+    DaxOptionPieces options{};  // daxcr's
+    std::string csoLevel{};     // ciso's level piece
+    std::string input{};
+    std::string output{};
+    std::optional<std::string> log{};  // daxcr's log path, when a log is asked for
 };
 
 // daxcr compressing or decompressing, the main step of every DAX job.
-CommandLine daxMainLine(const std::string& programFolder, const DaxMainLine& line);
+CommandLine daxMainLine(const std::string& programFolder, const MainLine& line);
 // ciso with its level piece, the main step of every CSO job.
-CommandLine cisoMainLine(const std::string& programFolder, const std::string& levelPiece,
-                         const std::string& input, const std::string& output);
+CommandLine cisoMainLine(const std::string& programFolder, const MainLine& line);
 // The first step of a conversion to DAX: the CSO input unpacked into the temporary ISO.
 CommandLine cisoUnpackLine(const std::string& programFolder, const std::string& input,
                            const std::string& temporaryIso);

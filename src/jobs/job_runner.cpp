@@ -21,8 +21,8 @@ struct Job {
 // Runs the jobs of one press of "Iniciar" with the options the window shows now.
 class JobRunner {
   public:
-    JobRunner(TPrincipal& window, bool listRun)
-        : w_(window), listRun_(listRun), format_(window.format()), mode_(window.mode()) {}
+    JobRunner(TPrincipal& window, const FormatTraits& format, bool listRun)
+        : w_(window), listRun_(listRun), format_(format), mode_(window.mode()) {}
 
     void run(const Job& job) {
         results_.clear();
@@ -30,8 +30,7 @@ class JobRunner {
         std::string temporary;
         if (mode_ == Mode::Conversion) {
             temporary = freeTemporaryPath(job);
-            run(format_ == Format::Dax ? cisoUnpackLine(w_.programFolder(), input, temporary)
-                                       : daxUnpackLine(w_.programFolder(), input, temporary));
+            run(traitsOf(format_.partner).unpackLine(w_.programFolder(), input, temporary));
             input = temporary;
         }
         run(mainLine(job, input));
@@ -43,7 +42,7 @@ class JobRunner {
     // In a single DAX job the loader configuration window comes first, while the window is
     // still shown.
     void configureLoaderFirst() {
-        if (format_ == Format::Dax && mode_ != Mode::Descomprimir && w_.creaini.checked() &&
+        if (format_.loaderOptions && mode_ != Mode::Descomprimir && w_.creaini.checked() &&
             w_.configurationForm()) {
             w_.host.showModal(*w_.configurationForm());
         }
@@ -51,15 +50,11 @@ class JobRunner {
 
   private:
     CommandLine mainLine(const Job& job, const std::string& input) const {
-        bool decompress = mode_ == Mode::Descomprimir;
-        if (format_ == Format::Cso) {
-            return cisoMainLine(w_.programFolder(),
-                                csoLevelPiece(decompress, w_.suiComboBox1.text()), input,
-                                job.output);
-        }
-        DaxMainLine line;
+        const bool decompress = mode_ == Mode::Descomprimir;
+        MainLine line;
         line.wait = !listRun_ && w_.pausaresumen.checked();
         line.decompress = decompress;
+        line.csoLevel = csoLevelPiece(decompress, w_.suiComboBox1.text());
         line.input = input;
         line.output = job.output;
         if (!decompress) {
@@ -68,7 +63,7 @@ class JobRunner {
                 line.log = listRun_ ? changeExtension(job.source, ".txt") : w_.editlog.text();
             }
         }
-        return daxMainLine(w_.programFolder(), line);
+        return format_.mainLine(w_.programFolder(), line);
     }
 
     void run(const CommandLine& line) { results_.push_back(EjecutarYEsperar(line, kShowNormal)); }
@@ -100,7 +95,7 @@ class JobRunner {
 
     TPrincipal& w_;
     bool listRun_;
-    Format format_;
+    const FormatTraits& format_;
     Mode mode_;
     std::vector<int> results_;
 };
@@ -123,9 +118,10 @@ void TPrincipal::IniciarClick() {
             return;
         }
     }
-    if (format() == Format::None)
+    const FormatTraits* chosen = format();
+    if (!chosen)
         return;
-    JobRunner runner(*this, listRun);
+    JobRunner runner(*this, *chosen, listRun);
     if (listRun) {
         minimizeToTray();
         for (int row = 0; row < suiStringGrid1.rowCount(); ++row) {

@@ -14,7 +14,7 @@ constexpr const char* kRemembered = "RutaUSB";
 
 std::optional<std::string> TPrincipal::chooseLoaderFile() {
     DialogUSBConfig.fileName =
-        readProfileString(settingsPath(), "CONFIGURACION", kRemembered, "daxziso.ini");
+        readProfileString(settingsPath(), kSettingsSection, kRemembered, "daxziso.ini");
     if (!DialogUSBConfig.execute())
         return std::nullopt;
     return DialogUSBConfig.fileName;
@@ -29,7 +29,7 @@ void TPrincipal::USBActivarClick() {
     writeProfileString(*path, "HOST", "type", " USB");
     const std::string settings = settingsPath();
     ensureSettingsFolder(settings);
-    writeProfileString(settings, "CONFIGURACION", kRemembered, *path);
+    writeProfileString(settings, kSettingsSection, kRemembered, *path);
 }
 
 void TPrincipal::USBDesactivarClick() {

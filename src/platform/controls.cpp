@@ -3,25 +3,26 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/host.h"
-#include "platform/paths.h"
-
 namespace vz {
 
-void Observable::notify() {
-    // An observer may add observers; index rather than iterate.
-    for (std::size_t i = 0; i < observers_.size(); ++i)
-        observers_[i]();
-}
-
-Control::Control(Container& parent, std::string name, Bounds bounds)
-    : name_(std::move(name)), parent_(parent), bounds_(bounds) {
+Control::Control(Container& parent, const ControlSpec& spec)
+    : name_(spec.name),
+      parent_(parent),
+      bounds_(spec.bounds),
+      caption_(spec.caption),
+      enabled_(spec.enabled),
+      visible_(spec.visible),
+      hint_(spec.hint),
+      handCursor_(spec.handCursor) {
     parent.adopt(*this);
 }
 
 void Container::adopt(Control& child) {
     children_.push_back(&child);
 }
+
+CheckBox::CheckBox(Container& parent, ControlSpec spec)
+    : Control(parent, spec), onClick(std::move(spec.onClick)), checked_(spec.checked) {}
 
 void CheckBox::setChecked(bool checked) {
     if (checked_ == checked)
@@ -32,9 +33,14 @@ void CheckBox::setChecked(bool checked) {
         onClick();
 }
 
-RadioButton::RadioButton(Container& parent, std::string name, Bounds bounds, RadioGroup& group)
-    : Control(parent, std::move(name), bounds), group_(group) {
+RadioButton::RadioButton(Container& parent, RadioGroup& group, ControlSpec spec)
+    : Control(parent, spec), onClick(std::move(spec.onClick)), group_(group), checked_(false) {
     group.add(*this);
+    if (spec.checked) {
+        for (RadioButton* other : group_.buttons())
+            other->checked_ = false;
+        checked_ = true;
+    }
 }
 
 void RadioButton::setChecked(bool checked) {
@@ -54,6 +60,12 @@ void RadioButton::setChecked(bool checked) {
         onClick();
 }
 
+Edit::Edit(Container& parent, ControlSpec spec)
+    : Control(parent, spec),
+      onKeyPress(std::move(spec.onKeyPress)),
+      text_(std::move(spec.text)),
+      maxLength_(spec.maxLength) {}
+
 char Edit::typeCharacter(char key) {
     if (onKeyPress)
         onKeyPress(key);
@@ -65,6 +77,11 @@ void NumberEdit::focusLost() {
         setText("0");
 }
 
+ComboBox::ComboBox(Container& parent, ControlSpec spec)
+    : Edit(parent, spec), items_(std::move(spec.items)), dropDownCount_(spec.dropDownCount) {
+    setItemIndex(spec.itemIndex);
+}
+
 void ComboBox::setItemIndex(int index) {
     if (index < -1 || index >= static_cast<int>(items_.size())) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -74,30 +91,31 @@ void ComboBox::setItemIndex(int index) {
         setText(items_[static_cast<std::size_t>(index)]);
 }
 
+Button::Button(Container& parent, ControlSpec spec)
+    : Control(parent, spec), onClick(std::move(spec.onClick)) {}
+
 void Button::click() {
     if (onClick)
         onClick();
 }
 
-StringGrid::StringGrid(Container& parent, std::string name, Bounds bounds, int columns)
-    : Control(parent, std::move(name), bounds),
-      columns_(columns),
-      cells_(static_cast<std::size_t>(columns)) {}
+StringGrid::StringGrid(Container& parent, GridLayout layout, const ControlSpec& spec)
+    : Control(parent, spec), layout_(layout), cells_(static_cast<std::size_t>(layout.columns)) {}
 
 void StringGrid::setRowCount(int rows) {
     rows = std::max(rows, 1);
     if (rows == rowCount())
         return;
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
+    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(layout_.columns));
     row_ = std::min(row_, rows - 1);
     notify();
 }
 
 std::size_t StringGrid::index(int column, int row) const {
-    if (column < 0 || column >= columns_ || row < 0 || row >= rowCount()) {
+    if (column < 0 || column >= layout_.columns || row < 0 || row >= rowCount()) {
         throw std::out_of_range("Grid index out of range");
     }
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(layout_.columns) +
            static_cast<std::size_t>(column);
 }
 
@@ -118,79 +136,6 @@ void StatusBar::setPanelText(std::size_t index, std::string text) {
     if (index >= panels_.size())
         throw std::out_of_range("Status bar panel out of range");
     assign(panels_[index].text, std::move(text));
-}
-
-MenuItem::MenuItem(std::string name, std::string caption)
-    : name_(std::move(name)), caption_(std::move(caption)) {}
-
-MenuItem::MenuItem(MenuItem& parent, std::string name, std::string caption)
-    : MenuItem(std::move(name), std::move(caption)) {
-    parent.items_.push_back(this);
-}
-
-void MenuItem::click() {
-    if (onClick)
-        onClick();
-}
-
-void TrayIcon::doubleClick() {
-    if (onDoubleClick)
-        onDoubleClick();
-}
-
-int MessageDialog::showModal() {
-    return host_.showMessage(*this);
-}
-
-int MessageDialog::show(std::string newCaption, std::string newText, MessageIcon newIcon,
-                        int buttons) {
-    caption = std::move(newCaption);
-    text = std::move(newText);
-    icon = newIcon;
-    buttonCount = buttons;
-    return showModal();
-}
-
-FileDialog::FileDialog(Host& host, std::string name, Kind kind, std::string title,
-                       std::string filter, std::string defaultExtension, Options options)
-    : host_(host),
-      name_(std::move(name)),
-      kind_(kind),
-      title_(std::move(title)),
-      filter_(std::move(filter)),
-      defaultExtension_(std::move(defaultExtension)),
-      options_(options) {}
-
-bool FileDialog::execute() {
-    auto chosen = host_.runFileDialog(*this);
-    if (!chosen)
-        return false;
-    fileName = std::move(*chosen);
-    // As the system's save dialog does: a name typed without extension gets the default one.
-    if (kind_ == Kind::Save && !defaultExtension_.empty() && extensionOf(fileName).empty()) {
-        fileName += "." + defaultExtension_;
-    }
-    return true;
-}
-
-Form::Form(std::string name, std::string caption, int clientWidth, int clientHeight)
-    : name_(std::move(name)),
-      caption_(std::move(caption)),
-      clientWidth_(clientWidth),
-      clientHeight_(clientHeight) {}
-
-void Form::open() {
-    closed_ = false;
-    visible_ = true;
-    notify();
-}
-
-void Form::close() {
-    if (onClose)
-        onClose();
-    closed_ = true;
-    visible_ = false;
-    notify();
 }
 
 }  // namespace vz

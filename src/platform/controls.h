@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace vz {
+#include "platform/observable.h"
 
-class Host;
+namespace vz {
 
 struct Bounds {
     int left = 0;
@@ -21,29 +21,24 @@ struct Bounds {
 
 enum class CaptionColour { WindowText, GrayText };
 
-// Every state change calls the observers; the view is one of them.
-class Observable {
-  public:
-    using Observer = std::function<void()>;
-    Observable() = default;
-    Observable(const Observable&) = delete;
-    Observable& operator=(const Observable&) = delete;
-    virtual ~Observable() = default;
-
-    void observe(Observer observer) { observers_.push_back(std::move(observer)); }
-
-  protected:
-    void notify();
-    template <class T>
-    void assign(T& field, T value) {
-        if (field == value)
-            return;
-        field = std::move(value);
-        notify();
-    }
-
-  private:
-    std::vector<Observer> observers_;
+// What a form says of one of its controls: name, place and the state it starts in, and its
+// handlers, as a form file does. Each kind takes the fields that apply to it.
+struct ControlSpec {
+    std::string name{};
+    Bounds bounds{};
+    std::string caption{};
+    std::string hint{};
+    bool enabled = true;
+    bool visible = true;
+    bool handCursor = false;
+    bool checked = false;            // check boxes and radio buttons
+    std::string text{};                // edits and combo boxes
+    std::size_t maxLength = 0;       // edits and combo boxes; 0: no limit
+    std::vector<std::string> items{};  // combo boxes
+    int itemIndex = -1;              // combo boxes: the selected item, whose caption is the text
+    int dropDownCount = 8;           // combo boxes: items shown when dropped down
+    std::function<void()> onClick{};
+    std::function<void(char& key)> onKeyPress{};
 };
 
 enum class ControlKind {
@@ -66,7 +61,7 @@ class Container;
 
 class Control : public Observable {
   public:
-    Control(Container& parent, std::string name, Bounds bounds);
+    Control(Container& parent, const ControlSpec& spec);
 
     virtual ControlKind kind() const = 0;
     const std::string& name() const { return name_; }
@@ -81,9 +76,7 @@ class Control : public Observable {
     bool visible() const { return visible_; }
     void setVisible(bool visible) { assign(visible_, visible); }
     const std::string& hint() const { return hint_; }
-    void setHint(std::string hint) { assign(hint_, std::move(hint)); }
     bool handCursor() const { return handCursor_; }
-    void setHandCursor(bool hand) { assign(handCursor_, hand); }
     CaptionColour captionColour() const { return captionColour_; }
     void setCaptionColour(CaptionColour colour) { assign(captionColour_, colour); }
 
@@ -92,10 +85,10 @@ class Control : public Observable {
     Container& parent_;
     Bounds bounds_;
     std::string caption_;
-    bool enabled_ = true;
-    bool visible_ = true;
+    bool enabled_;
+    bool visible_;
     std::string hint_;
-    bool handCursor_ = false;
+    bool handCursor_;
     CaptionColour captionColour_ = CaptionColour::WindowText;
 };
 
@@ -112,7 +105,7 @@ class Container {
 
 class CheckBox : public Control {
   public:
-    using Control::Control;
+    CheckBox(Container& parent, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::CheckBox; }
 
     bool checked() const { return checked_; }
@@ -123,7 +116,7 @@ class CheckBox : public Control {
     std::function<void()> onClick;
 
   private:
-    bool checked_ = false;
+    bool checked_;
 };
 
 class RadioButton;
@@ -140,7 +133,8 @@ class RadioGroup {
 
 class RadioButton : public Control {
   public:
-    RadioButton(Container& parent, std::string name, Bounds bounds, RadioGroup& group);
+    // A button the spec starts checked is the group's checked one; no handler runs.
+    RadioButton(Container& parent, RadioGroup& group, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::RadioButton; }
 
     bool checked() const { return checked_; }
@@ -155,20 +149,20 @@ class RadioButton : public Control {
     void clear() { assign(checked_, false); }
 
     RadioGroup& group_;
-    bool checked_ = false;
+    bool checked_;
 };
 
 // A text field. Typed characters pass the key filter first; a filter that sets the
 // character to '\0' swallows it.
 class Edit : public Control {
   public:
-    using Control::Control;
+    Edit(Container& parent, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::Edit; }
 
     const std::string& text() const { return text_; }
     void setText(std::string text) { assign(text_, std::move(text)); }
+    // How many characters typing may leave in the field; text set by code is not cut.
     std::size_t maxLength() const { return maxLength_; }
-    void setMaxLength(std::size_t length) { assign(maxLength_, length); }
 
     // Returns the character to insert, or '\0' when the filter swallowed it.
     char typeCharacter(char key);
@@ -178,7 +172,7 @@ class Edit : public Control {
 
   private:
     std::string text_;
-    std::size_t maxLength_ = 0;  // 0: no limit
+    std::size_t maxLength_;
 };
 
 // A whole-number field that shows "0" when it is left empty.
@@ -192,32 +186,30 @@ class NumberEdit : public Edit {
 // An editable combo box: a text field over a drop-down list.
 class ComboBox : public Edit {
   public:
-    using Edit::Edit;
+    ComboBox(Container& parent, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::ComboBox; }
 
     const std::vector<std::string>& items() const { return items_; }
-    void setItems(std::vector<std::string> items) { assign(items_, std::move(items)); }
     int itemIndex() const { return itemIndex_; }
     // Selecting an item puts its caption into the text; -1 selects nothing.
     void setItemIndex(int index);
     int dropDownCount() const { return dropDownCount_; }
-    void setDropDownCount(int count) { assign(dropDownCount_, count); }
 
   private:
     std::vector<std::string> items_;
     int itemIndex_ = -1;
-    int dropDownCount_ = 8;
+    int dropDownCount_;
 };
 
 class Label : public Control {
   public:
-    using Control::Control;
+    Label(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
     ControlKind kind() const override { return ControlKind::Label; }
 };
 
 class Button : public Control {
   public:
-    using Control::Control;
+    Button(Container& parent, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::Button; }
     void click();
     std::function<void()> onClick;
@@ -228,8 +220,8 @@ enum class Glyph { Browse, Help, Ini, OpenList, SaveList };
 // A flat button that shows a glyph instead of a caption.
 class SpeedButton : public Button {
   public:
-    SpeedButton(Container& parent, std::string name, Bounds bounds, Glyph glyph)
-        : Button(parent, std::move(name), bounds), glyph_(glyph) {}
+    SpeedButton(Container& parent, Glyph glyph, ControlSpec spec)
+        : Button(parent, std::move(spec)), glyph_(glyph) {}
     ControlKind kind() const override { return ControlKind::SpeedButton; }
     Glyph glyph() const { return glyph_; }
 
@@ -239,7 +231,7 @@ class SpeedButton : public Button {
 
 class GroupBox : public Control, public Container {
   public:
-    using Control::Control;
+    GroupBox(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
     ControlKind kind() const override { return ControlKind::GroupBox; }
 };
 
@@ -247,7 +239,7 @@ class GroupBox : public Control, public Container {
 class CollapsiblePanel : public Control, public Container {
   public:
     static constexpr int kCaptionBarHeight = 22;
-    using Control::Control;
+    CollapsiblePanel(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
     ControlKind kind() const override { return ControlKind::CollapsiblePanel; }
 
     bool collapsed() const { return collapsed_; }
@@ -257,33 +249,35 @@ class CollapsiblePanel : public Control, public Container {
     bool collapsed_ = false;
 };
 
+struct GridLayout {
+    int columns = 1;
+    int columnWidth = 64;
+    int rowHeight = 24;
+};
+
 // Rows of text cells; never fewer than one row.
 class StringGrid : public Control {
   public:
-    StringGrid(Container& parent, std::string name, Bounds bounds, int columns);
+    StringGrid(Container& parent, GridLayout layout, const ControlSpec& spec);
     ControlKind kind() const override { return ControlKind::StringGrid; }
 
-    int columnCount() const { return columns_; }
-    int rowCount() const { return static_cast<int>(cells_.size()) / columns_; }
+    int columnCount() const { return layout_.columns; }
+    int rowCount() const { return static_cast<int>(cells_.size()) / layout_.columns; }
     // Shrinking drops the cells of the removed rows; growing adds empty rows.
     void setRowCount(int rows);
     const std::string& cell(int column, int row) const;
     void setCell(int column, int row, std::string text);
     int row() const { return row_; }  // the selected row
     void setRow(int row);
-    int defaultColumnWidth() const { return columnWidth_; }
-    void setDefaultColumnWidth(int width) { assign(columnWidth_, width); }
-    int defaultRowHeight() const { return rowHeight_; }
-    void setDefaultRowHeight(int height) { assign(rowHeight_, height); }
+    int defaultColumnWidth() const { return layout_.columnWidth; }
+    int defaultRowHeight() const { return layout_.rowHeight; }
 
   private:
     std::size_t index(int column, int row) const;
 
-    int columns_;
+    GridLayout layout_;
     std::vector<std::string> cells_;
     int row_ = 0;
-    int columnWidth_ = 64;
-    int rowHeight_ = 24;
 };
 
 class StatusBar : public Control {
@@ -293,11 +287,11 @@ class StatusBar : public Control {
         std::string text;
         bool operator==(const Panel&) const = default;
     };
-    using Control::Control;
+    StatusBar(Container& parent, std::vector<Panel> panels, const ControlSpec& spec)
+        : Control(parent, spec), panels_(std::move(panels)) {}
     ControlKind kind() const override { return ControlKind::StatusBar; }
 
     const std::vector<Panel>& panels() const { return panels_; }
-    void setPanels(std::vector<Panel> panels) { assign(panels_, std::move(panels)); }
     void setPanelText(std::size_t index, std::string text);
 
   private:
@@ -306,155 +300,8 @@ class StatusBar : public Control {
 
 class Image : public Control {
   public:
-    using Control::Control;
+    Image(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
     ControlKind kind() const override { return ControlKind::Image; }
-};
-
-// An item of a main or popup menu. Setting its check mark runs nothing; a click runs the
-// handler. A caption of "-" makes a separator.
-class MenuItem : public Observable {
-  public:
-    MenuItem(std::string name, std::string caption);
-    MenuItem(MenuItem& parent, std::string name, std::string caption);
-
-    const std::string& name() const { return name_; }
-    const std::vector<MenuItem*>& items() const { return items_; }
-    bool isSeparator() const { return caption_ == "-"; }
-    const std::string& caption() const { return caption_; }
-    void setCaption(std::string caption) { assign(caption_, std::move(caption)); }
-    bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled) { assign(enabled_, enabled); }
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { assign(visible_, visible); }
-    bool checked() const { return checked_; }
-    void setChecked(bool checked) { assign(checked_, checked); }
-    void click();
-
-    std::function<void()> onClick;
-
-  private:
-    std::string name_;
-    std::string caption_;
-    bool enabled_ = true;
-    bool visible_ = true;
-    bool checked_ = false;
-    std::vector<MenuItem*> items_;
-};
-
-// The top-level items of a menu bar or of a context menu.
-class Menu {
-  public:
-    explicit Menu(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
-    const std::vector<MenuItem*>& items() const { return items_; }
-    void add(MenuItem& item) { items_.push_back(&item); }
-
-  private:
-    std::string name_;
-    std::vector<MenuItem*> items_;
-};
-
-class TrayIcon : public Observable {
-  public:
-    TrayIcon(std::string name, Menu& popupMenu) : name_(std::move(name)), popupMenu_(popupMenu) {}
-    const std::string& name() const { return name_; }
-    Menu& popupMenu() const { return popupMenu_; }
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { assign(visible_, visible); }
-    void doubleClick();
-
-    std::function<void()> onDoubleClick;
-
-  private:
-    std::string name_;
-    Menu& popupMenu_;
-    bool visible_ = false;
-};
-
-enum class MessageIcon { Warning, Stop, Information, Help };
-
-// The form's one message box: each use sets caption, text, icon and buttons, then shows it.
-// The result is 1 for "OK", 2 for "Cancelar", 3 for "Abortar".
-class MessageDialog {
-  public:
-    explicit MessageDialog(Host& host) : host_(host) {}
-    std::string caption;
-    std::string text;
-    MessageIcon icon = MessageIcon::Information;
-    int buttonCount = 1;
-    int showModal();
-    // Sets caption, text, icon and buttons, then shows the box.
-    int show(std::string caption, std::string text, MessageIcon icon, int buttons);
-
-  private:
-    Host& host_;
-};
-
-struct FileDialogOptions {
-    bool pathMustExist = false;
-    bool fileMustExist = false;
-    bool createPrompt = false;
-    bool overwritePrompt = false;
-};
-
-// A common open or save dialog. A successful run leaves the chosen path in fileName.
-class FileDialog {
-  public:
-    enum class Kind { Open, Save };
-    using Options = FileDialogOptions;
-    FileDialog(Host& host, std::string name, Kind kind, std::string title, std::string filter,
-               std::string defaultExtension, Options options = {});
-
-    const std::string& name() const { return name_; }
-    Kind kind() const { return kind_; }
-    const std::string& title() const { return title_; }
-    // Pairs of description and pattern, separated by '|'.
-    const std::string& filter() const { return filter_; }
-    const std::string& defaultExtension() const { return defaultExtension_; }
-    const Options& options() const { return options_; }
-
-    std::string fileName;
-    bool execute();
-
-  private:
-    Host& host_;
-    std::string name_;
-    Kind kind_;
-    std::string title_;
-    std::string filter_;
-    std::string defaultExtension_;
-    Options options_;
-};
-
-class Form : public Observable, public Container {
-  public:
-    Form(std::string name, std::string caption, int clientWidth, int clientHeight);
-
-    const std::string& name() const { return name_; }
-    const std::string& caption() const { return caption_; }
-    int clientWidth() const { return clientWidth_; }
-    int clientHeight() const { return clientHeight_; }
-    bool visible() const { return visible_; }
-    void setVisible(bool visible) { assign(visible_, visible); }
-    // Shows the form again after it was closed, as a modal showing does.
-    void open();
-    // The menu bar, when the form has one.
-    const Menu* mainMenu() const { return mainMenu_; }
-    void setMainMenu(Menu& menu) { mainMenu_ = &menu; }
-
-    // Runs the close handler; an error there keeps the form open.
-    void close();
-    bool closed() const { return closed_; }
-    std::function<void()> onClose;
-
-  private:
-    std::string name_;
-    std::string caption_;
-    int clientWidth_;
-    int clientHeight_;
-    bool visible_ = false;
-    bool closed_ = false;
-    const Menu* mainMenu_ = nullptr;
 };
 
 }  // namespace vz

@@ -45,8 +45,6 @@ class MemoryRegistry : public Registry {
     std::set<std::string> refuseCreate;
     std::set<std::string> refuseWrite;
     std::set<std::string> binaryValue;
-    // Every key, with its value when it has one; for inspection.
-    std::string dump() const;
 
   private:
     struct Store;

@@ -77,15 +77,4 @@ bool MemoryRegistry::deleteTree(const std::string& key) {
     return true;
 }
 
-std::string MemoryRegistry::dump() const {
-    std::string text;
-    for (const auto& [folded, key] : store_->keys) {
-        text += key.name;
-        if (key.value)
-            text += " = " + *key.value;
-        text += "\n";
-    }
-    return text;
-}
-
 }  // namespace vz

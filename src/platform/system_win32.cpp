@@ -1,7 +1,7 @@
-#include <windows.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windows.h>
 
 #include <filesystem>
 
@@ -29,7 +29,7 @@ void enableShutdownPrivilege() {
 }
 
 class Win32System final : public System {
-public:
+  public:
     std::string executablePath() override {
         char path[MAX_PATH * 4];
         DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
@@ -51,14 +51,16 @@ public:
         std::string probe = folder + "vz-write-test.tmp";
         HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
+        if (file == INVALID_HANDLE_VALUE)
+            return false;
         CloseHandle(file);
         return true;
     }
 
     std::string userConfigFolder() override {
         char path[MAX_PATH];
-        if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK) return "";
+        if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK)
+            return "";
         return std::string(path) + "\\Vortel Zaduvuv\\";
     }
 

@@ -1,6 +1,5 @@
 // The file handed to the program at start becomes a ready-made job or list.
-#include <cctype>
-
+#include "platform/ascii.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "shell/principal.h"
@@ -10,31 +9,33 @@ namespace vz {
 void TPrincipal::AbrirArchivo(const std::string& path) {
     if (!system.fileExists(path))
         return;
-    std::string extension = extensionOf(path);
-    for (char& c : extension) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (extension == ".DAX") {
-        formatodax.setChecked(true);
-        mdesClick();
-        mdes.setChecked(true);
+    const std::string extension = upperAscii(extensionOf(path));
+    if (extension == ".ISO") {
+        // The DAX output name whatever the format and the DAX extension choice.
         editiso.setText(path);
-        editdax.setText(changeExtension(editiso.text(), ".iso"));
-        editini.setText(changeExtension(editiso.text(), ".ini"));
-    } else if (extension == ".ISO") {
-        editiso.setText(path);
-        editdax.setText(changeExtension(editiso.text(), ".dax"));
+        editdax.setText(changeExtension(editiso.text(), traitsOf(Format::Dax).extension));
         editlog.setText(changeExtension(editiso.text(), ".txt"));
         editini.setText(changeExtension(editiso.text(), ".ini"));
-    } else if (extension == ".LVT") {
+        return;
+    }
+    if (extension == ".LVT") {
         usarlotes.setChecked(true);
         CargarLista(path);
-    } else if (extension == ".CSO") {
-        formatocso.setChecked(true);
+        return;
+    }
+    for (Format format : kFormats) {
+        const FormatTraits& image = traitsOf(format);
+        if (extension != upperAscii(image.extension))
+            continue;
+        (this->*image.radio).setChecked(true);
+        // A DAX image is decompressed with its loader configuration file proposed.
+        if (image.loaderOptions)
+            mdesClick();
         mdes.setChecked(true);
         editiso.setText(path);
         editdax.setText(changeExtension(editiso.text(), ".iso"));
+        if (image.loaderOptions)
+            editini.setText(changeExtension(editiso.text(), ".ini"));
     }
 }
 

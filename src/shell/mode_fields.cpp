@@ -4,27 +4,14 @@
 #include "shell/principal.h"
 
 namespace vz {
+namespace {
 
-void TPrincipal::bindModeFieldHandlers() {
-    mcom.onClick = [this] { mcomClick(); };
-    mdes.onClick = [this] { mdesClick(); };
-    mtrans.onClick = [this] { mtransClick(); };
-    formatodax.onClick = [this] { formatodaxClick(); };
-    formatocso.onClick = [this] { formatocsoClick(); };
-    areasNC.onClick = [this] { areasNCClick(); };
-    areasNCvideos.onClick = [this] { areasNCvideosClick(); };
-    areasNCaudio.onClick = [this] { areasNCaudioClick(); };
-    crealog.onClick = [this] { crealogClick(); };
-    creaini.onClick = [this] { creainiClick(); };
-    suiComboBox1.onKeyPress = [this](char& key) { suiComboBox1KeyPress(key); };
-    editframe.onKeyPress = [this](char& key) { suiComboBox1KeyPress(key); };
-    SpeedButton1.onClick = [this] { SpeedButton1Click(); };
-    SpeedButton2.onClick = [this] { SpeedButton2Click(); };
-    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
-    SpeedButton4.onClick = [this] { SpeedButton4Click(); };
-    DAX1.onClick = [this] { DAX1Click(); };
-    ISODAX1.onClick = [this] { ISODAX1Click(); };
+void emptyPathFields(TPrincipal& w) {
+    for (Edit* field : {&w.editiso, &w.editdax, &w.editlog, &w.editini})
+        field->setText("");
 }
+
+}  // namespace
 
 Mode TPrincipal::mode() const {
     if (mdes.checked())
@@ -34,22 +21,27 @@ Mode TPrincipal::mode() const {
     return Mode::Comprimir;
 }
 
-Format TPrincipal::format() const {
-    if (formatodax.checked())
-        return Format::Dax;
-    if (formatocso.checked())
-        return Format::Cso;
-    return Format::None;
+const FormatTraits* TPrincipal::format() const {
+    for (Format format : kFormats) {
+        const FormatTraits& traits = traitsOf(format);
+        if ((this->*traits.radio).checked())
+            return &traits;
+    }
+    return nullptr;
+}
+
+const FormatTraits& TPrincipal::shownFormat() const {
+    return formatodax.checked() ? traitsOf(Format::Dax) : traitsOf(Format::Cso);
 }
 
 void TPrincipal::mcomClick() {
-    for (Edit* field : {&editiso, &editdax, &editlog, &editini})
-        field->setText("");
+    emptyPathFields(*this);
     suiComboBox1.setEnabled(true);
-    if (formatodax.checked()) {
-        Label1.setCaption("Entrada (Archivo ISO):");
-        Label2.setCaption("Salida (Archivo DAX):");
-        mtrans.setCaption(".CSO -> .DAX");
+    const FormatTraits& chosen = shownFormat();
+    Label1.setCaption(chosen.comprimir.input);
+    Label2.setCaption(chosen.comprimir.output);
+    mtrans.setCaption(chosen.conversionCaption);
+    if (chosen.loaderOptions) {
         crealog.setEnabled(true);
         creaini.setEnabled(true);
         if (areasNC.checked()) {
@@ -68,9 +60,6 @@ void TPrincipal::mcomClick() {
             btn_ini.setEnabled(true);
         }
     } else {
-        Label1.setCaption("Entrada (Archivo ISO):");
-        Label2.setCaption("Salida (Archivo CSO):");
-        mtrans.setCaption(".DAX -> .CSO");
         for (Control* control : std::initializer_list<Control*>{
                  &areasNC, &areasNCvideos, &areasNCaudio, &editframe, &Label5}) {
             control->setEnabled(false);
@@ -84,28 +73,27 @@ void TPrincipal::mcomClick() {
         editlog.setEnabled(false);
         SpeedButton3.setEnabled(false);
     }
-    BorrarIsoFin.setCaption("Borrar .ISO");
+    BorrarIsoFin.setCaption(chosen.comprimir.deleteInput);
 }
 
 void TPrincipal::mdesClick() {
-    for (Edit* field : {&editiso, &editdax, &editlog, &editini})
-        field->setText("");
+    emptyPathFields(*this);
     for (Control* control : std::initializer_list<Control*>{
              &suiComboBox1, &crealog, &editlog, &SpeedButton3, &creaini, &editini, &btn_ini,
              &areasNC, &areasNCvideos, &areasNCaudio, &Label5, &editframe}) {
         control->setEnabled(false);
     }
-    bool dax = formatodax.checked();
-    Label1.setCaption(dax ? "Entrada (Archivo DAX):" : "Entrada (Archivo CSO):");
-    Label2.setCaption("Salida (Archivo ISO):");
-    BorrarIsoFin.setCaption(dax ? "Borrar .DAX" : "Borrar .CSO");
+    const FormatTraits& chosen = shownFormat();
+    Label1.setCaption(chosen.descomprimir.input);
+    Label2.setCaption(chosen.descomprimir.output);
+    BorrarIsoFin.setCaption(chosen.descomprimir.deleteInput);
 }
 
 void TPrincipal::mtransClick() {
     mcomClick();
-    bool dax = formatodax.checked();
-    Label1.setCaption(dax ? "Entrada (Archivo CSO):" : "Entrada (Archivo DAX):");
-    BorrarIsoFin.setCaption(dax ? "Borrar .CSO" : "Borrar .DAX");
+    const FormatTraits& chosen = shownFormat();
+    Label1.setCaption(chosen.conversion.input);
+    BorrarIsoFin.setCaption(chosen.conversion.deleteInput);
 }
 
 void TPrincipal::formatodaxClick() {
@@ -156,49 +144,40 @@ void TPrincipal::suiComboBox1KeyPress(char& key) {
         key = '\0';
 }
 
-std::string TPrincipal::daxOutputExtension() const {
-    return ISODAX1.checked() ? ".iso.dax" : ".dax";
+std::string TPrincipal::outputExtension(const FormatTraits& chosen) const {
+    return chosen.isoExtension && ISODAX1.checked() ? chosen.isoExtension : chosen.extension;
 }
 
 void TPrincipal::SpeedButton1Click() {
-    Format chosen = format();
-    if (chosen == Format::None)
+    const FormatTraits* chosen = format();
+    if (!chosen)
         return;
-    bool dax = chosen == Format::Dax;
-    FileDialog* dialog = nullptr;
-    switch (mode()) {
-        case Mode::Comprimir:
-            dialog = &IsoDialog;
-            break;
-        case Mode::Descomprimir:
-            dialog = dax ? &DaxDialog : &OpenCISO;
-            break;
-        case Mode::Conversion:
-            dialog = dax ? &OpenCISO : &DaxDialog;
-            break;
-    }
-    if (!dialog->execute())
+    const Mode current = mode();
+    FileDialog& dialog = current == Mode::Comprimir ? IsoDialog
+                         : current == Mode::Descomprimir
+                             ? this->*chosen->openDialog
+                             : this->*traitsOf(chosen->partner).openDialog;
+    if (!dialog.execute())
         return;
-    editiso.setText(dialog->fileName);
+    editiso.setText(dialog.fileName);
     const std::string& input = editiso.text();
-    if (mode() == Mode::Descomprimir) {
+    if (current == Mode::Descomprimir) {
         editdax.setText(changeExtension(input, ".iso"));
-    } else if (dax) {
-        editdax.setText(changeExtension(input, daxOutputExtension()));
+        return;
+    }
+    editdax.setText(changeExtension(input, outputExtension(*chosen)));
+    if (chosen->loaderOptions) {
         editlog.setText(changeExtension(input, ".txt"));
         editini.setText(changeExtension(input, ".ini"));
-    } else {
-        editdax.setText(changeExtension(input, ".cso"));
     }
 }
 
 void TPrincipal::SpeedButton2Click() {
-    Format chosen = format();
-    if (chosen == Format::None)
+    const FormatTraits* chosen = format();
+    if (!chosen)
         return;
-    bool dax = chosen == Format::Dax;
-    Mode current = mode();
-    FileDialog& dialog = current == Mode::Descomprimir ? IsoDialog : (dax ? DaxDialog : OpenCISO);
+    const Mode current = mode();
+    FileDialog& dialog = current == Mode::Descomprimir ? IsoDialog : this->*chosen->openDialog;
     if (current == Mode::Comprimir)
         dialog.fileName = namePart(editdax.text());
     if (dialog.execute())

@@ -6,17 +6,23 @@
 
 #include "jobs/command_lines.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
+#include "platform/menus.h"
+#include "shell/formats.h"
 
 namespace vz {
 
 class Host;
 class System;
 
-enum class Mode { Comprimir, Descomprimir, Conversion };
-enum class Format { Dax, Cso, None };
-
 inline constexpr const char* kApplicationTitle = ":: Vortel Zaduvuv ::";
 inline constexpr const char* kProgramVersion = "2.5";
+// The sections of the settings file.
+inline constexpr const char* kSettingsSection = "CONFIGURACION";
+inline constexpr const char* kExtrasSection = "XTRAS";
+inline constexpr const char* kListFilter =
+    "Lista Vortel Zaduvuv (*.lvt)|*.lvt|Todos los Archivos (*.*)|*.*";
 
 class TPrincipal : public Form {
   public:
@@ -98,9 +104,9 @@ class TPrincipal : public Form {
                           const std::string& description);
     void DesasociarExtension(const std::string& extension);
 
-    // The mode and format that the radio buttons select.
+    // The mode and format that the radio buttons select; no format when neither is checked.
     Mode mode() const;
-    Format format() const;
+    const FormatTraits* format() const;
 
     // The two operations of the tray icon, also used around a job run.
     void minimizeToTray();
@@ -115,122 +121,251 @@ class TPrincipal : public Form {
     Host& host;
     System& system;
 
-    // Radio groups.
+    // The form: every control, menu item and dialog with its name, place, first state and
+    // handler, in creation order.
+    // clang-format off
     RadioGroup formatGroup;
     RadioGroup modeGroup;
 
-    GroupBox suiGroupBox6;
-    RadioButton formatodax;
-    RadioButton formatocso;
-    GroupBox suiGroupBox1;
-    RadioButton mcom;
-    RadioButton mdes;
-    RadioButton mtrans;
-    GroupBox suiGroupBox2;
-    ComboBox suiComboBox1;
-    Image Image1;
-    CheckBox usarlotes;
-    Button addlote;
-    Button delote;
-    Button detolote;
+    GroupBox suiGroupBox6{*this,
+        {.name = "suiGroupBox6", .bounds = {8, 48, 209, 49}, .caption = " Formato: "}};
+    RadioButton formatodax{suiGroupBox6, formatGroup,
+        {.name = "formatodax", .bounds = {14, 21, 80, 17}, .caption = "*.DAX", .checked = true,
+         .onClick = [this] { formatodaxClick(); }}};
+    RadioButton formatocso{suiGroupBox6, formatGroup,
+        {.name = "formatocso", .bounds = {112, 21, 80, 17}, .caption = "*.CSO",
+         .onClick = [this] { formatocsoClick(); }}};
+    GroupBox suiGroupBox1{*this,
+        {.name = "suiGroupBox1", .bounds = {8, 98, 209, 57}, .caption = " Modo: "}};
+    RadioButton mcom{suiGroupBox1, modeGroup,
+        {.name = "mcom", .bounds = {14, 17, 90, 17}, .caption = "Comprimir", .handCursor = true,
+         .checked = true, .onClick = [this] { mcomClick(); }}};
+    RadioButton mdes{suiGroupBox1, modeGroup,
+        {.name = "mdes", .bounds = {112, 17, 92, 17}, .caption = "Descomprimir", .handCursor = true,
+         .onClick = [this] { mdesClick(); }}};
+    RadioButton mtrans{suiGroupBox1, modeGroup,
+        {.name = "mtrans", .bounds = {14, 35, 120, 17}, .caption = ".CSO -> .DAX",
+         .handCursor = true, .onClick = [this] { mtransClick(); }}};
+    GroupBox suiGroupBox2{*this,
+        {.name = "suiGroupBox2", .bounds = {232, 48, 121, 49},
+         .caption = " Nivel de Compresion: "}};
+    ComboBox suiComboBox1{suiGroupBox2,
+        {.name = "suiComboBox1", .bounds = {12, 19, 97, 21}, .handCursor = true, .maxLength = 1,
+         .items = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}, .itemIndex = 0,
+         .dropDownCount = 10, .onKeyPress = [this](char& key) { suiComboBox1KeyPress(key); }}};
+    Image Image1{*this, {.name = "Image1", .bounds = {368, 50, 70, 70}}};
+    CheckBox usarlotes{*this,
+        {.name = "usarlotes", .bounds = {232, 102, 91, 21}, .caption = "Usar una Lista",
+         .onClick = [this] { usarlotesClick(); }}};
+    Button addlote{*this,
+        {.name = "addlote", .bounds = {230, 136, 59, 17}, .caption = "+ Añadir", .visible = false,
+         .onClick = [this] { addloteClick(); }}};
+    Button delote{*this,
+        {.name = "delote", .bounds = {297, 136, 62, 17}, .caption = "- Borrar", .visible = false,
+         .onClick = [this] { deloteClick(); }}};
+    Button detolote{*this,
+        {.name = "detolote", .bounds = {368, 136, 73, 17}, .caption = "Borrar Toda",
+         .visible = false, .onClick = [this] { detoloteClick(); }}};
 
-    GroupBox suiGroupBox4;
-    Label Label1;
-    Edit editiso;
-    SpeedButton SpeedButton1;
-    Label Label2;
-    Edit editdax;
-    SpeedButton SpeedButton2;
-    CheckBox crealog;
-    Edit editlog;
-    SpeedButton SpeedButton3;
-    CheckBox creaini;
-    Edit editini;
-    SpeedButton btn_ini;
+    GroupBox suiGroupBox4{*this,
+        {.name = "suiGroupBox4", .bounds = {8, 156, 433, 113}, .caption = " Datos: "}};
+    Label Label1{suiGroupBox4,
+        {.name = "Label1", .bounds = {8, 20, 112, 17}, .caption = "Entrada (Archivo ISO):"}};
+    Edit editiso{suiGroupBox4, {.name = "editiso", .bounds = {120, 18, 286, 21}}};
+    SpeedButton SpeedButton1{suiGroupBox4, Glyph::Browse,
+        {.name = "SpeedButton1", .bounds = {408, 18, 21, 21}, .hint = "Buscar...",
+         .handCursor = true, .onClick = [this] { SpeedButton1Click(); }}};
+    Label Label2{suiGroupBox4,
+        {.name = "Label2", .bounds = {8, 43, 112, 17}, .caption = "Salida (Archivo DAX):"}};
+    Edit editdax{suiGroupBox4, {.name = "editdax", .bounds = {120, 41, 286, 21}}};
+    SpeedButton SpeedButton2{suiGroupBox4, Glyph::Browse,
+        {.name = "SpeedButton2", .bounds = {408, 41, 21, 21}, .hint = "Buscar...",
+         .handCursor = true, .onClick = [this] { SpeedButton2Click(); }}};
+    CheckBox crealog{suiGroupBox4,
+        {.name = "crealog", .bounds = {8, 66, 112, 17}, .caption = "Crear Log:", .handCursor = true,
+         .onClick = [this] { crealogClick(); }}};
+    Edit editlog{suiGroupBox4, {.name = "editlog", .bounds = {120, 64, 286, 21}, .enabled = false}};
+    SpeedButton SpeedButton3{suiGroupBox4, Glyph::Browse,
+        {.name = "SpeedButton3", .bounds = {408, 64, 21, 21}, .hint = "Buscar...", .enabled = false,
+         .handCursor = true, .onClick = [this] { SpeedButton3Click(); }}};
+    CheckBox creaini{suiGroupBox4,
+        {.name = "creaini", .bounds = {8, 89, 112, 17}, .caption = "Crear .INI:",
+         .onClick = [this] { creainiClick(); }}};
+    Edit editini{suiGroupBox4, {.name = "editini", .bounds = {120, 87, 286, 21}, .enabled = false}};
+    SpeedButton btn_ini{suiGroupBox4, Glyph::Ini,
+        {.name = "btn_ini", .bounds = {408, 87, 21, 21}, .enabled = false}};
 
-    GroupBox suiGroupBox3;
-    CheckBox areasNC;
-    CheckBox areasNCvideos;
-    CheckBox areasNCaudio;
-    Label Label5;
-    NumberEdit editframe;
-    SpeedButton SpeedButton4;
-    Label Label3;
+    GroupBox suiGroupBox3{*this,
+        {.name = "suiGroupBox3", .bounds = {8, 296, 249, 121},
+         .caption = " Areas No-Comprimidas "}};
+    CheckBox areasNC{suiGroupBox3,
+        {.name = "areasNC", .bounds = {10, 20, 230, 17},
+         .caption = "Usar areas NC (No Comprimibles)", .handCursor = true, .checked = true,
+         .onClick = [this] { areasNCClick(); }}};
+    CheckBox areasNCvideos{suiGroupBox3,
+        {.name = "areasNCvideos", .bounds = {22, 41, 224, 17},
+         .caption = "Forzar Archivos de Videos a ser areas NC", .handCursor = true,
+         .onClick = [this] { areasNCvideosClick(); }}};
+    CheckBox areasNCaudio{suiGroupBox3,
+        {.name = "areasNCaudio", .bounds = {22, 62, 224, 17},
+         .caption = "Forzar Archivos de Audio a ser areas NC", .handCursor = true,
+         .onClick = [this] { areasNCaudioClick(); }}};
+    Label Label5{suiGroupBox3, {.name = "Label5", .bounds = {12, 92, 38, 15}, .caption = "Frame:"}};
+    NumberEdit editframe{suiGroupBox3,
+        {.name = "editframe", .bounds = {52, 89, 56, 21}, .text = "8192", .maxLength = 4,
+         .onKeyPress = [this](char& key) { suiComboBox1KeyPress(key); }}};
+    SpeedButton SpeedButton4{suiGroupBox3, Glyph::Help,
+        {.name = "SpeedButton4", .bounds = {112, 89, 21, 21},
+         .onClick = [this] { SpeedButton4Click(); }}};
+    Label Label3{suiGroupBox3, {.name = "Label3", .bounds = {140, 92, 40, 15}, .caption = "bytes"}};
 
-    GroupBox suiGroupBox5;
-    CheckBox pausaresumen;
-    CheckBox BorrarIsoFin;
-    CheckBox ApagaWindows;
-    CheckBox ReproSoundalFin;
+    GroupBox suiGroupBox5{*this,
+        {.name = "suiGroupBox5", .bounds = {264, 296, 177, 121}, .caption = " Al Terminar: "}};
+    CheckBox pausaresumen{suiGroupBox5,
+        {.name = "pausaresumen", .bounds = {12, 20, 150, 17}, .caption = "Dejar Resumen",
+         .handCursor = true, .checked = true}};
+    CheckBox BorrarIsoFin{suiGroupBox5,
+        {.name = "BorrarIsoFin", .bounds = {12, 44, 150, 17}, .caption = "Borrar .ISO"}};
+    CheckBox ApagaWindows{suiGroupBox5,
+        {.name = "ApagaWindows", .bounds = {12, 68, 150, 17}, .caption = "Apagar Windows"}};
+    CheckBox ReproSoundalFin{suiGroupBox5,
+        {.name = "ReproSoundalFin", .bounds = {12, 92, 150, 17}, .caption = "Reproducir Sonido"}};
 
     // Created after the two group boxes it covers when expanded.
-    CollapsiblePanel PaneLotes;
-    StringGrid suiStringGrid1;
-    SpeedButton botonOpenLVT;
-    SpeedButton BotonSaveLVT;
+    CollapsiblePanel PaneLotes{*this,
+        {.name = "PaneLotes", .bounds = {8, 272, 433, 153}, .caption = "Lista de Procesos"}};
+    StringGrid suiStringGrid1{PaneLotes, {.columns = 2, .columnWidth = 200, .rowHeight = 19},
+        {.name = "suiStringGrid1", .bounds = {4, 25, 425, 104}}};
+    SpeedButton botonOpenLVT{PaneLotes, Glyph::OpenList,
+        {.name = "botonOpenLVT", .bounds = {376, 130, 20, 20}, .hint = "Cargar Lista",
+         .onClick = [this] { botonOpenLVTClick(); }}};
+    SpeedButton BotonSaveLVT{PaneLotes, Glyph::SaveList,
+        {.name = "BotonSaveLVT", .bounds = {410, 130, 20, 20}, .hint = "Guardar Lista",
+         .onClick = [this] { BotonSaveLVTClick(); }}};
 
-    Button Iniciar;
-    StatusBar suiStatusBar1;
+    Button Iniciar{*this,
+        {.name = "Iniciar", .bounds = {368, 424, 73, 25}, .caption = "Iniciar", .handCursor = true,
+         .onClick = [this] { IniciarClick(); }}};
+    StatusBar suiStatusBar1{*this, {{280, ""}, {50, ""}, {50, "Autor: Zelbrin"}},
+        {.name = "suiStatusBar1", .bounds = {0, 456, 448, 19}}};
 
-    Menu suiMainMenu1;
-    MenuItem N1;
-    MenuItem Asistente1;
-    MenuItem N9;
-    MenuItem MinimizaralTray1;
-    MenuItem N3;
-    MenuItem Salir1;
-    MenuItem Herramientas1;
-    MenuItem CrearConfiguracionDAXZISOINI1;
-    MenuItem N6;
-    MenuItem ConfigurarDAXZISOUSB1;
-    MenuItem USBActivar;
-    MenuItem USBDesactivar;
-    MenuItem N7;
-    MenuItem ComprobarEstado1;
-    MenuItem Configuracion1;
-    MenuItem SonidoalTerminar1;
-    MenuItem N5;
-    MenuItem Salida1;
-    MenuItem DAX1;
-    MenuItem ISODAX1;
-    MenuItem Menucontextual1;
-    MenuItem N8;
-    MenuItem Restablecervalorespordefecto1;
-    MenuItem Ayuda1;
-    MenuItem Ayuda2;
-    MenuItem Actualizar1;
-    MenuItem N10;
-    MenuItem Web1;
-    MenuItem ListadeCompatibilidad1;
-    MenuItem N2;
-    MenuItem Acercade1;
+    Menu suiMainMenu1{"suiMainMenu1"};
+    MenuItem N1{suiMainMenu1, {.name = "N1", .caption = "&Archivo"}};
+    MenuItem Asistente1{N1,
+        {.name = "Asistente1", .caption = "&Asistente...", .enabled = false, .visible = false}};
+    MenuItem N9{N1, {.name = "N9", .caption = "-"}};
+    MenuItem MinimizaralTray1{N1,
+        {.name = "MinimizaralTray1", .caption = "&Minimizar al Tray",
+         .onClick = [this] { MinimizaralTray1Click(); }}};
+    MenuItem N3{N1, {.name = "N3", .caption = "-"}};
+    MenuItem Salir1{N1,
+        {.name = "Salir1", .caption = "&Salir", .onClick = [this] { Salir1Click(); }}};
+    MenuItem Herramientas1{suiMainMenu1, {.name = "Herramientas1", .caption = "&Herramientas"}};
+    MenuItem CrearConfiguracionDAXZISOINI1{Herramientas1,
+        {.name = "CrearConfiguracionDAXZISOINI1", .caption = "&Crear Configuracion DAX ZISO (.ini)",
+         .onClick = [this] { CrearConfiguracionDAXZISOINI1Click(); }}};
+    MenuItem N6{Herramientas1, {.name = "N6", .caption = "-"}};
+    MenuItem ConfigurarDAXZISOUSB1{Herramientas1,
+        {.name = "ConfigurarDAXZISOUSB1", .caption = "Configurar DAX ZISO Para Via &USB"}};
+    MenuItem USBActivar{ConfigurarDAXZISOUSB1,
+        {.name = "USBActivar", .caption = "&Activar", .onClick = [this] { USBActivarClick(); }}};
+    MenuItem USBDesactivar{ConfigurarDAXZISOUSB1,
+        {.name = "USBDesactivar", .caption = "&Desactivar",
+         .onClick = [this] { USBDesactivarClick(); }}};
+    MenuItem N7{ConfigurarDAXZISOUSB1, {.name = "N7", .caption = "-"}};
+    MenuItem ComprobarEstado1{ConfigurarDAXZISOUSB1,
+        {.name = "ComprobarEstado1", .caption = "&Comprobar Estado",
+         .onClick = [this] { ComprobarEstado1Click(); }}};
+    MenuItem Configuracion1{suiMainMenu1, {.name = "Configuracion1", .caption = "&Configuracion"}};
+    MenuItem SonidoalTerminar1{Configuracion1,
+        {.name = "SonidoalTerminar1", .caption = "Elegir Sonido de \"Al Terminar\"...",
+         .onClick = [this] { SonidoalTerminar1Click(); }}};
+    MenuItem N5{Configuracion1, {.name = "N5", .caption = "-"}};
+    MenuItem Salida1{Configuracion1,
+        {.name = "Salida1", .caption = "&Extension de Salida Formato DAX"}};
+    MenuItem DAX1{Salida1,
+        {.name = "DAX1", .caption = "(*.&DAX)", .checked = true,
+         .onClick = [this] { DAX1Click(); }}};
+    MenuItem ISODAX1{Salida1,
+        {.name = "ISODAX1", .caption = "(*.&ISO.DAX)", .onClick = [this] { ISODAX1Click(); }}};
+    MenuItem Menucontextual1{Configuracion1,
+        {.name = "Menucontextual1", .caption = "&Asociado a *.ISO, *.DAX y *.CSO",
+         .onClick = [this] { Menucontextual1Click(); }}};
+    MenuItem N8{Configuracion1, {.name = "N8", .caption = "-"}};
+    MenuItem Restablecervalorespordefecto1{Configuracion1,
+        {.name = "Restablecervalorespordefecto1", .caption = "&Restablecer Valores por Defecto",
+         .onClick = [this] { Restablecervalorespordefecto1Click(); }}};
+    MenuItem Ayuda1{suiMainMenu1, {.name = "Ayuda1", .caption = "A&yuda"}};
+    MenuItem Ayuda2{Ayuda1,
+        {.name = "Ayuda2", .caption = "&Ayuda", .enabled = false, .visible = false}};
+    MenuItem Actualizar1{Ayuda1,
+        {.name = "Actualizar1", .caption = "A&ctualizar",
+         .onClick = [this] { Actualizar1Click(); }}};
+    MenuItem N10{Ayuda1, {.name = "N10", .caption = "-"}};
+    MenuItem Web1{Ayuda1, {.name = "Web1", .caption = "&Web", .enabled = false, .visible = false}};
+    MenuItem ListadeCompatibilidad1{Ayuda1,
+        {.name = "ListadeCompatibilidad1", .caption = "&Lista de Compatibilidad",
+         .onClick = [this] { ListadeCompatibilidad1Click(); }}};
+    MenuItem N2{Ayuda1, {.name = "N2", .caption = "-"}};
+    MenuItem Acercade1{Ayuda1,
+        {.name = "Acercade1", .caption = "Acerca &de...", .onClick = [this] { Acercade1Click(); }}};
 
-    Menu suiPopupMenu1;
-    MenuItem Restaurar1;
-    MenuItem N4;
-    MenuItem Salir2;
+    Menu suiPopupMenu1{"suiPopupMenu1"};
+    MenuItem Restaurar1{suiPopupMenu1,
+        {.name = "Restaurar1", .caption = "&Restaurar", .onClick = [this] { Restaurar1Click(); }}};
+    MenuItem N4{suiPopupMenu1, {.name = "N4", .caption = "-"}};
+    MenuItem Salir2{suiPopupMenu1,
+        {.name = "Salir2", .caption = "&Salir", .onClick = [this] { Salir1Click(); }}};
 
-    TrayIcon FormTrayIcon1;
+    TrayIcon FormTrayIcon1{"FormTrayIcon1", suiPopupMenu1, [this] { Restaurar1Click(); }};
 
-    MessageDialog MiMensaje;
+    MessageDialog MiMensaje{host};
 
-    FileDialog DaxDialog;
-    FileDialog IsoDialog;
-    FileDialog OpenCISO;
-    FileDialog SaveDialog1;
-    FileDialog OpenLVT;
-    FileDialog SaveLVT;
-    FileDialog IniDialog;
-    FileDialog DialogUSBConfig;
-    FileDialog OpenSound;
+    FileDialog DaxDialog{host,
+        {.name = "DaxDialog", .title = "Seleccionar DAX...",
+         .filter = "Archivos DAX (*.dax)|*.dax|Archivos ISO.DAX (*iso.dax)|*iso.dax|"
+                   "Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "dax"}};
+    FileDialog IsoDialog{host,
+        {.name = "IsoDialog", .title = "Seleccionar ISO...",
+         .filter = "Archivos ISO (*.iso)|*.iso|Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "iso"}};
+    FileDialog OpenCISO{host,
+        {.name = "OpenCISO", .title = "Seleccionar CISO...",
+         .filter = "Archivos CISO (*.cso)|*.cso|Todos los Archivos (*.*)|*.*"}};
+    FileDialog SaveDialog1{host,
+        {.name = "SaveDialog1", .kind = FileDialog::Kind::Save, .title = "Guardar Log...",
+         .filter = "Archivos de Texto (*.txt)|*.txt|Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "txt"}};
+    FileDialog OpenLVT{host,
+        {.name = "OpenLVT", .title = "Abrir Lista de Vortel Zaduvuv...", .filter = kListFilter,
+         .defaultExtension = "lvt", .options = {.pathMustExist = true, .fileMustExist = true}}};
+    FileDialog SaveLVT{host,
+        {.name = "SaveLVT", .kind = FileDialog::Kind::Save,
+         .title = "Guardar Lista de Vortel Zaduvuv...", .filter = kListFilter,
+         .defaultExtension = "lvt", .fileName = "lista1"}};
+    FileDialog IniDialog{host,
+        {.name = "IniDialog", .kind = FileDialog::Kind::Save, .title = "Guardar Configuracion...",
+         .filter = "Configuraciones (*.ini)|*.ini|Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "ini", .options = {.pathMustExist = true, .createPrompt = true}}};
+    FileDialog DialogUSBConfig{host,
+        {.name = "DialogUSBConfig", .title = "Abrir Archivo Configuracion DAX ZISO...",
+         .filter = "Archivo Configuracion (daxziso.ini)|daxziso.ini|"
+                   "Configuraciones (*.ini)|*.ini|Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "ini", .options = {.pathMustExist = true, .fileMustExist = true}}};
+    FileDialog OpenSound{host,
+        {.name = "OpenSound", .title = "Abrir Archivo de Sonido...",
+         .filter = "Archivo de Sonido (*.wav)|*.wav|Todos los Archivos (*.*)|*.*",
+         .defaultExtension = "wav", .options = {.fileMustExist = true}}};
+    // clang-format on
 
   private:
-    void setInitialStates();
-    void bindHandlers();
-    void bindModeFieldHandlers();
     void lockAreasNC(bool forced, const CheckBox& otherForce);
-    // The extension of DAX output names that the input picker derives.
-    std::string daxOutputExtension() const;
+    // The format whose captions and options the window shows: CSO's whenever DAX is not
+    // chosen, also when neither is.
+    const FormatTraits& shownFormat() const;
+    // The extension of the output names that the input picker derives.
+    std::string outputExtension(const FormatTraits& format) const;
     void endOfRun();
     void showNoDataToDelete();
     void loadSettings();

@@ -12,8 +12,6 @@ namespace vz {
 namespace {
 
 constexpr const char* kSettingsName = "vortelcfg.ini";
-constexpr const char* kMain = "CONFIGURACION";
-constexpr const char* kExtras = "XTRAS";
 
 // Decimal with a sign, or hexadecimal after "$" or "0x"; nothing for anything else.
 std::optional<long long> integerOf(const std::string& text) {
@@ -90,22 +88,23 @@ void TPrincipal::loadSettings() {
     auto readSettingsBoolean = [&](const char* section, const char* key, bool fallback) {
         return readSettingsInteger(section, key, fallback ? 1 : 0) != 0;
     };
-    formatodax.setChecked(readSettingsBoolean(kMain, "FormatoDAX", true));
-    formatocso.setChecked(readSettingsBoolean(kMain, "FormatoCSO", false));
-    suiComboBox1.setText(std::to_string(readSettingsInteger(kMain, "NivelCompresion", 0)));
-    areasNC.setChecked(readSettingsBoolean(kMain, "UsoNC", true));
-    areasNCvideos.setChecked(readSettingsBoolean(kMain, "NCvideos", false));
-    areasNCaudio.setChecked(readSettingsBoolean(kMain, "NCaudio", false));
-    editframe.setText(std::to_string(readSettingsInteger(kMain, "FrameNC", 8192)));
-    pausaresumen.setChecked(readSettingsBoolean(kMain, "VerResumen", true));
-    Menucontextual1.setChecked(readSettingsBoolean(kMain, "MenuContextual", true));
-    DAX1.setChecked(readSettingsBoolean(kMain, "ExtensionDAX", true));
-    ISODAX1.setChecked(readSettingsBoolean(kMain, "ExtensionISODAX", false));
-    BorrarIsoFin.setChecked(readSettingsBoolean(kMain, "BorrarIso", false));
-    ApagaWindows.setChecked(readSettingsBoolean(kMain, "ApagaWin", false));
-    ReproSoundalFin.setChecked(readSettingsBoolean(kExtras, "ReproSoundFin", false));
-    endSoundPath_ =
-        readProfileString(path, kExtras, "SonidoFin", inProgramFolder({"xtras", "convfin.wav"}));
+    formatodax.setChecked(readSettingsBoolean(kSettingsSection, "FormatoDAX", true));
+    formatocso.setChecked(readSettingsBoolean(kSettingsSection, "FormatoCSO", false));
+    suiComboBox1.setText(
+        std::to_string(readSettingsInteger(kSettingsSection, "NivelCompresion", 0)));
+    areasNC.setChecked(readSettingsBoolean(kSettingsSection, "UsoNC", true));
+    areasNCvideos.setChecked(readSettingsBoolean(kSettingsSection, "NCvideos", false));
+    areasNCaudio.setChecked(readSettingsBoolean(kSettingsSection, "NCaudio", false));
+    editframe.setText(std::to_string(readSettingsInteger(kSettingsSection, "FrameNC", 8192)));
+    pausaresumen.setChecked(readSettingsBoolean(kSettingsSection, "VerResumen", true));
+    Menucontextual1.setChecked(readSettingsBoolean(kSettingsSection, "MenuContextual", true));
+    DAX1.setChecked(readSettingsBoolean(kSettingsSection, "ExtensionDAX", true));
+    ISODAX1.setChecked(readSettingsBoolean(kSettingsSection, "ExtensionISODAX", false));
+    BorrarIsoFin.setChecked(readSettingsBoolean(kSettingsSection, "BorrarIso", false));
+    ApagaWindows.setChecked(readSettingsBoolean(kSettingsSection, "ApagaWin", false));
+    ReproSoundalFin.setChecked(readSettingsBoolean(kExtrasSection, "ReproSoundFin", false));
+    endSoundPath_ = readProfileString(path, kExtrasSection, "SonidoFin",
+                                      inProgramFolder({"xtras", "convfin.wav"}));
 }
 
 void TPrincipal::saveSettings() {
@@ -121,21 +120,21 @@ void TPrincipal::saveSettings() {
         writeProfileString(path, section, key, value);
     };
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    write(kMain, "NivelCompresion", strictInteger(suiComboBox1.text()));
-    write(kMain, "UsoNC", flag(areasNC.checked()));
-    write(kMain, "NCvideos", flag(areasNCvideos.checked()));
-    write(kMain, "NCaudio", flag(areasNCaudio.checked()));
-    write(kMain, "FrameNC", strictInteger(editframe.text()));
-    write(kMain, "VerResumen", flag(pausaresumen.checked()));
-    write(kMain, "MenuContextual", flag(Menucontextual1.checked()));
-    write(kMain, "ExtensionDAX", flag(DAX1.checked()));
-    write(kMain, "ExtensionISODAX", flag(ISODAX1.checked()));
-    write(kMain, "BorrarIso", flag(BorrarIsoFin.checked()));
-    write(kMain, "ApagaWin", flag(ApagaWindows.checked()));
-    write(kMain, "FormatoDAX", flag(formatodax.checked()));
-    write(kMain, "FormatoCSO", flag(formatocso.checked()));
-    write(kExtras, "ReproSoundFin", flag(ReproSoundalFin.checked()));
-    write(kExtras, "SonidoFin", endSoundPath_);
+    write(kSettingsSection, "NivelCompresion", strictInteger(suiComboBox1.text()));
+    write(kSettingsSection, "UsoNC", flag(areasNC.checked()));
+    write(kSettingsSection, "NCvideos", flag(areasNCvideos.checked()));
+    write(kSettingsSection, "NCaudio", flag(areasNCaudio.checked()));
+    write(kSettingsSection, "FrameNC", strictInteger(editframe.text()));
+    write(kSettingsSection, "VerResumen", flag(pausaresumen.checked()));
+    write(kSettingsSection, "MenuContextual", flag(Menucontextual1.checked()));
+    write(kSettingsSection, "ExtensionDAX", flag(DAX1.checked()));
+    write(kSettingsSection, "ExtensionISODAX", flag(ISODAX1.checked()));
+    write(kSettingsSection, "BorrarIso", flag(BorrarIsoFin.checked()));
+    write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
+    write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
+    write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
+    write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
+    write(kExtrasSection, "SonidoFin", endSoundPath_);
 }
 
 void TPrincipal::FormClose() {

@@ -31,9 +31,9 @@ TEST_P(WorkedExamples, TextAndArgumentsAgree) {
     EXPECT_EQ(c.line.program, c.text.substr(0, c.line.program.size()));
 }
 
-DaxMainLine daxLine(bool wait, bool decompress, DaxOptionPieces options,
+MainLine daxLine(bool wait, bool decompress, DaxOptionPieces options,
                     std::optional<std::string> log = {}) {
-    DaxMainLine line;
+    MainLine line;
     line.wait = wait;
     line.decompress = decompress;
     line.options = std::move(options);
@@ -43,8 +43,8 @@ DaxMainLine daxLine(bool wait, bool decompress, DaxOptionPieces options,
     return line;
 }
 
-DaxMainLine decompressLine() {
-    DaxMainLine line = daxLine(true, true, {});
+MainLine decompressLine() {
+    MainLine line = daxLine(true, true, {});
     line.input = "D:\\PSP\\juego.dax";
     line.output = "D:\\PSP\\juego.iso";
     return line;
@@ -71,14 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kDaxcr + " -l0 -a -v -s \"D:\\PSP\\juego.iso\" \"D:\\PSP\\juego.dax\" \"\"",
                  {"-l0", "-a", "-v", "-s", "D:\\PSP\\juego.iso", "D:\\PSP\\juego.dax", ""}},
         LineCase{"cso_compress_level_zero_means_six",
-                 cisoMainLine(kFolder, csoLevelPiece(false, "0"), "D:\\PSP\\juego.iso", "D:\\PSP\\juego.cso"),
+                 cisoMainLine(kFolder, {.csoLevel = csoLevelPiece(false, "0"), .input = "D:\\PSP\\juego.iso", .output = "D:\\PSP\\juego.cso"}),
                  kCiso + " 6 \"D:\\PSP\\juego.iso\" \"D:\\PSP\\juego.cso\" ",
                  {"6", "D:\\PSP\\juego.iso", "D:\\PSP\\juego.cso"}},
         LineCase{"cso_compress_empty_level_means_nine",
-                 cisoMainLine(kFolder, csoLevelPiece(false, ""), "a", "b"),
+                 cisoMainLine(kFolder, {.csoLevel = csoLevelPiece(false, ""), .input = "a", .output = "b"}),
                  kCiso + " 9 \"a\" \"b\" ", {"9", "a", "b"}},
         LineCase{"cso_decompress_is_zero",
-                 cisoMainLine(kFolder, csoLevelPiece(true, "7"), "a", "b"),
+                 cisoMainLine(kFolder, {.csoLevel = csoLevelPiece(true, "7"), .input = "a", .output = "b"}),
                  kCiso + " 0 \"a\" \"b\" ", {"0", "a", "b"}},
         LineCase{"conversion_to_dax_first_step",
                  cisoUnpackLine(kFolder, "D:\\PSP\\juego.cso", "D:\\PSP\\juego.iso"),
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"0", "D:\\PSP\\juego.cso", "D:\\PSP\\juego.iso"}},
         LineCase{"conversion_to_dax_second_step",
                  [] {
-                     DaxMainLine line = daxLine(false, false, daxOptionPieces("", false, "8192", false, false));
+                     MainLine line = daxLine(false, false, daxOptionPieces("", false, "8192", false, false));
                      return daxMainLine(kFolder, line);
                  }(),
                  kDaxcr + " -l0 \"D:\\PSP\\juego.iso\" \"D:\\PSP\\juego.dax\" ",
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kDaxcr + " -d \"D:\\PSP\\juego.dax\" \"D:\\PSP\\temp.iso\"",
                  {"-d", "D:\\PSP\\juego.dax", "D:\\PSP\\temp.iso"}},
         LineCase{"conversion_to_cso_second_step",
-                 cisoMainLine(kFolder, csoLevelPiece(false, "5"), "D:\\PSP\\temp.iso", "D:\\PSP\\juego.cso"),
+                 cisoMainLine(kFolder, {.csoLevel = csoLevelPiece(false, "5"), .input = "D:\\PSP\\temp.iso", .output = "D:\\PSP\\juego.cso"}),
                  kCiso + " 5 \"D:\\PSP\\temp.iso\" \"D:\\PSP\\juego.cso\" ",
                  {"5", "D:\\PSP\\temp.iso", "D:\\PSP\\juego.cso"}}),
     [](const testing::TestParamInfo<LineCase>& param) { return std::string(param.param.name); });

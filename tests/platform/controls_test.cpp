@@ -1,4 +1,5 @@
-#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
 
 #include <gtest/gtest.h>
 
@@ -10,20 +11,16 @@ namespace {
 
 class TestForm : public Form {
   public:
-    TestForm() : Form("TestForm", "t", 100, 100) {
-        a.onClick = [this] { log += "a"; };
-        b.onClick = [this] { log += "b"; };
-        c.onClick = [this] { log += "c"; };
-        box.onClick = [this] { log += box.checked() ? "box+" : "box-"; };
-        item.onClick = [this] { log += "item"; };
-    }
+    TestForm() : Form("TestForm", "t", 100, 100) {}
     RadioGroup group;
-    RadioButton a{*this, "a", {}, group};
-    RadioButton b{*this, "b", {}, group};
-    RadioButton c{*this, "c", {}, group};
-    CheckBox box{*this, "box", {}};
-    MenuItem item{"item", "&Item"};
-    StringGrid grid{*this, "grid", {}, 2};
+    RadioButton a{*this, group, {.name = "a", .onClick = [this] { log += "a"; }}};
+    RadioButton b{*this, group, {.name = "b", .onClick = [this] { log += "b"; }}};
+    RadioButton c{*this, group, {.name = "c", .onClick = [this] { log += "c"; }}};
+    CheckBox box{*this,
+                 {.name = "box", .onClick = [this] { log += box.checked() ? "box+" : "box-"; }}};
+    Menu menu{"menu"};
+    MenuItem item{menu, {.name = "item", .caption = "&Item", .onClick = [this] { log += "item"; }}};
+    StringGrid grid{*this, {.columns = 2}, {.name = "grid"}};
     std::string log;
 
     std::string radios() const {
@@ -140,7 +137,7 @@ TEST(Observable, EveryActualChangeNotifiesOnce) {
 
 TEST(Edit, KeyFilterCanSwallowCharacters) {
     TestForm form;
-    Edit edit(form, "edit", {});
+    Edit edit(form, {.name = "edit"});
     EXPECT_EQ(edit.typeCharacter('x'), 'x');
     edit.onKeyPress = [](char& key) {
         if (key == 'x')
@@ -152,13 +149,37 @@ TEST(Edit, KeyFilterCanSwallowCharacters) {
 
 TEST(NumberEdit, ShowsZeroWhenLeftEmpty) {
     TestForm form;
-    NumberEdit edit(form, "number", {});
+    NumberEdit edit(form, {.name = "number"});
     edit.setText("12");
     edit.focusLost();
     EXPECT_EQ(edit.text(), "12");
     edit.setText("");
     edit.focusLost();
     EXPECT_EQ(edit.text(), "0");
+}
+
+TEST(ControlSpec, TheDescriptionGivesTheFirstStateWithoutRunningHandlers) {
+    TestForm form;
+    RadioButton checked{
+        form, form.group, {.name = "d", .caption = "D", .checked = true, .onClick = [&] {
+                               form.log += "d";
+                           }}};
+    EXPECT_TRUE(checked.checked());
+    EXPECT_EQ(form.radios(), "abc");
+    ComboBox combo{
+        form,
+        {.name = "combo", .text = "libre", .maxLength = 1, .items = {"x", "y"}, .itemIndex = 1}};
+    EXPECT_EQ(combo.text(), "y");  // the selected item gives the text
+    ComboBox typed{form, {.name = "typed", .text = "libre", .items = {"x"}}};
+    EXPECT_EQ(typed.text(), "libre");
+    CheckBox hidden{form, {.name = "hidden", .enabled = false, .visible = false, .checked = true}};
+    EXPECT_TRUE(hidden.checked());
+    EXPECT_FALSE(hidden.enabled());
+    EXPECT_FALSE(hidden.visible());
+    EXPECT_EQ(form.log, "");
+    form.b.click();
+    EXPECT_FALSE(checked.checked());  // a described button joins its group
+    EXPECT_EQ(form.log, "b");
 }
 
 TEST(Form, AnErrorInTheCloseHandlerKeepsItOpen) {

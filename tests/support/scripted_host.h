@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
 #include "platform/host.h"
 #include "platform/process.h"
 #include "platform/registry.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "platform/controls.h"
+#include "platform/form.h"
 
 class QMenuBar;
 class QMenu;

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/form.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/text.h"
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 
-#include "platform/controls.h"
+#include "platform/form.h"
 
 namespace vz {
 
