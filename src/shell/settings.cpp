@@ -1,6 +1,5 @@
 // The settings file: read once while the window is created, written at every close, and
 // deleted by the reset to defaults.
-#include <cstdlib>
 #include <optional>
 
 #include "platform/host.h"
