@@ -41,6 +41,10 @@ void TPrincipal::Acercade1Click() {
                    MessageIcon::Information, 1);
 }
 
+void TPrincipal::playEndSound() {
+    system.playSound(endSoundPath_);
+}
+
 void TPrincipal::SonidoalTerminar1Click() {
     if (OpenSound.execute())
         endSoundPath_ = OpenSound.fileName;

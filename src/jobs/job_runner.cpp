@@ -142,7 +142,7 @@ void TPrincipal::endOfRun() {
         close();
     }
     if (ReproSoundalFin.checked())
-        system.playSound(endSoundPath_);
+        playEndSound();
     restoreFromTray();
 }
 

@@ -94,6 +94,8 @@ class TPrincipal : public Form {
     void ListadeCompatibilidad1Click();
     void Acercade1Click();
     void SonidoalTerminar1Click();
+    // The end of a run's sound, the one chosen last.
+    void playEndSound();
     // The update module's command line.
     CommandLine updateLine() const;
 
