@@ -1,12 +1,14 @@
 // Operating-system services the behaviour uses. Tests substitute a fake that records calls.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/process.h"
 
 namespace vz {
 
 class Registry;
-struct CommandLine;
 
 class System {
   public:
@@ -29,6 +31,8 @@ class System {
     // Starts a program without waiting for it (the line's text on Windows, its program and
     // arguments elsewhere); nothing is reported.
     virtual void startProgram(const CommandLine& line) = 0;
+    // Starts a tool without waiting for it (startToolProcess).
+    virtual std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) = 0;
     // Starts playing a WAV file and returns at once.
     virtual void playSound(const std::string& path) = 0;
 

@@ -114,6 +114,10 @@ class PosixSystem final : public System {
         startDetached(command);
     }
 
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) override {
+        return startToolProcess(line, std::move(events));
+    }
+
     void playSound(const std::string& path) override {
         std::string player = findProgram({"paplay", "aplay"});
         if (player.empty())

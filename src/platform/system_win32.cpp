@@ -83,6 +83,10 @@ class Win32System final : public System {
         WinExec(line.text.c_str(), SW_SHOWNORMAL);
     }
 
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) override {
+        return startToolProcess(line, std::move(events));
+    }
+
     void playSound(const std::string& path) override {
         PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
     }

@@ -85,8 +85,7 @@ void refresh(const char* tool, const fs::path& folder) {
     for (const char* bin : {"/usr/bin/", "/usr/local/bin/"}) {
         std::string program = std::string(bin) + tool;
         if (access(program.c_str(), X_OK) == 0) {
-            EjecutarYEsperar({program, {folder.string()}, program + " " + folder.string()},
-                             kShowNormal);
+            runAndWait({program, {folder.string()}, program + " " + folder.string()});
             return;
         }
     }

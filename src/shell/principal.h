@@ -1,8 +1,10 @@
 // The main window: its controls, menus, dialogs and the handlers bound to them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jobs/command_lines.h"
 #include "platform/controls.h"
@@ -15,6 +17,9 @@ namespace vz {
 
 class Host;
 class System;
+class TProgreso;
+struct JobResult;
+struct RunPlan;
 
 inline constexpr const char* kApplicationTitle = ":: Vortel Zaduvuv ::";
 inline constexpr const char* kProgramVersion = "2.5";
@@ -66,6 +71,14 @@ class TPrincipal : public Form {
     // Conversion jobs.
     void IniciarClick();
     DaxOptionPieces OpcionesDAX() const;
+    // From "Iniciar" until the user has read the results the run left.
+    bool runGoingOn() const;
+    // The runner is done; the results may stay on screen before the end-of-run actions.
+    void runEnded(const std::vector<JobResult>& results, bool cancelled);
+    // The window that follows a run; none before the first.
+    TProgreso* progressForm() const;
+    // What a run that powered the machine off left to be read, shown once.
+    void showLastRunReport();
     // The loader configuration window that a single DAX job shows first.
     Form* configurationForm() const { return configurationForm_; }
     void setConfigurationForm(Form& form) { configurationForm_ = &form; }
@@ -362,13 +375,25 @@ class TPrincipal : public Form {
     // clang-format on
 
   private:
+    // The run "Iniciar" started and the window that follows it; kept with the run's code.
+    struct WindowRun;
+    struct WindowRunDeleter {
+        void operator()(WindowRun* run) const;
+    };
+
     void lockAreasNC(bool forced, const CheckBox& otherForce);
     // The format whose captions and options the window shows: CSO's whenever DAX is not
     // chosen, also when neither is.
     const FormatTraits& shownFormat() const;
     // The extension of the output names that the input picker derives.
     std::string outputExtension(const FormatTraits& format) const;
-    void endOfRun();
+    RunPlan runPlan(const FormatTraits& chosen, bool listRun) const;
+    void endOfRun(bool cancelled);
+    // The tray's "Restaurar" during a run.
+    void showRunProgress();
+    // "Salir" during a run: asks, cancels, and closes once the run has ended.
+    bool leaveDuringRun();
+    std::string runReportPath() const;
     void showNoDataToDelete();
     void loadSettings();
     // The user's configuration folder exists before a settings file is written there.
@@ -382,6 +407,7 @@ class TPrincipal : public Form {
     std::string programFolder_;
     std::string endSoundPath_;
     Form* configurationForm_ = nullptr;
+    std::unique_ptr<WindowRun, WindowRunDeleter> run_;
 };
 
 }  // namespace vz

@@ -36,6 +36,33 @@ void ScriptedHost::showModal(Form& form) {
     form.setVisible(false);
 }
 
+void ScriptedHost::showForm(Form& form) {
+    events.push_back("shown " + form.name());
+    form.open();
+}
+
+void ScriptedHost::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    posted_.notify_one();
+}
+
+bool ScriptedHost::runPostedUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            if (!posted_.wait_until(lock, deadline, [this] { return !tasks_.empty(); }))
+                return false;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+    return true;
+}
+
 void ScriptedHost::reportError(const std::string& text) {
     errors.push_back(text);
 }
@@ -89,6 +116,12 @@ bool FakeSystem::createFolders(const std::string& folder) {
 
 void FakeSystem::powerOff() {
     events->push_back("power off");
+}
+
+std::unique_ptr<ToolProcess> FakeSystem::startTool(const CommandLine& line, ToolEvents tool) {
+    if (toolStarter)
+        return toolStarter(line, std::move(tool));
+    return startToolProcess(line, std::move(tool));
 }
 
 void FakeSystem::playSound(const std::string& path) {

@@ -2,8 +2,11 @@
 // that records requests instead of carrying them out.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,15 +45,31 @@ class ScriptedHost : public Host {
     std::vector<ShownFileDialog> fileDialogs;
     std::vector<std::string> modalForms;
     std::vector<std::string> errors;
-    // In order: "minimized", "restored", "modal Tformini"; a FakeSystem may add its own.
+    // In order: "minimized", "restored", "modal Tformini", "shown TProgreso", "minimized to
+    // taskbar"; a FakeSystem may add its own.
     std::vector<std::string> events;
+    bool notificationArea = true;
 
     int showMessage(const MessageDialog& dialog) override;
     std::optional<std::string> runFileDialog(const FileDialog& dialog) override;
     void showModal(Form& form) override;
+    void showForm(Form& form) override;
     void reportError(const std::string& text) override;
+    bool hasNotificationArea() override { return notificationArea; }
     void minimizedToTray() override;
     void restoredFromTray() override;
+    void minimizeToTaskbar() override { events.push_back("minimized to taskbar"); }
+    // Queued from any thread; the test runs the queue.
+    void post(std::function<void()> task) override;
+
+    // Runs posted tasks, waiting for more, until `done` holds; false when a minute passes
+    // first.
+    bool runPostedUntil(const std::function<bool()>& done);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 // Files are real (tests use temporary folders); power-off and sound are only recorded.
@@ -79,6 +98,9 @@ class FakeSystem : public System {
     void powerOff() override;
     void openAddress(const std::string& address) override { events->push_back("open " + address); }
     void startProgram(const CommandLine& line) override { events->push_back("start " + line.text); }
+    // Real tools unless a test starts its own.
+    std::function<std::unique_ptr<ToolProcess>(const CommandLine&, ToolEvents)> toolStarter;
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents tool) override;
     void playSound(const std::string& path) override;
 
     MemoryRegistry registry;

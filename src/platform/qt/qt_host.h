@@ -18,13 +18,18 @@ class QtHost : public Host {
     int showMessage(const MessageDialog& dialog) override;
     std::optional<std::string> runFileDialog(const FileDialog& dialog) override;
     void showModal(Form& form) override;
+    void showForm(Form& form) override;
     void reportError(const std::string& text) override;
+    bool hasNotificationArea() override;
     void minimizedToTray() override;
     void restoredFromTray() override;
+    void minimizeToTaskbar() override;
+    void post(std::function<void()> task) override;
 
   private:
     QPointer<QWidget> mainWindow_;
     std::map<Form*, QPointer<QDialog>> modalDialogs_;
+    std::map<Form*, QPointer<QWidget>> formViews_;
 };
 
 // Turns "Description|pattern|..." into Qt's "Description (pattern)" entries.
