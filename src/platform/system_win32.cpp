@@ -1,7 +1,9 @@
+// The other system headers need the types of windows.h first.
+#include <windows.h>
+
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <filesystem>
 

@@ -63,6 +63,20 @@ bool ScriptedHost::runPostedUntil(const std::function<bool()>& done) {
     return true;
 }
 
+void ScriptedHost::runPosted() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty())
+                return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
+
 void ScriptedHost::reportError(const std::string& text) {
     errors.push_back(text);
 }

@@ -65,6 +65,8 @@ class ScriptedHost : public Host {
     // Runs posted tasks, waiting for more, until `done` holds; false when a minute passes
     // first.
     bool runPostedUntil(const std::function<bool()>& done);
+    // Runs what has been posted so far, and what that posts in turn.
+    void runPosted();
 
   private:
     std::mutex mutex_;

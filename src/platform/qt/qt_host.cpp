@@ -119,12 +119,15 @@ void QtHost::reportError(const std::string& text) {
     QMessageBox::critical(mainWindow_, QApplication::applicationDisplayName(), toQt(text));
 }
 
+QtHost::~QtHost() {
+    for (auto& [form, view] : formViews_)
+        delete view.data();
+}
+
 void QtHost::showForm(Form& form) {
     auto& view = formViews_[&form];
-    if (!view) {
+    if (!view)
         view = new FormView(form, *this);
-        view->setAttribute(Qt::WA_DeleteOnClose, false);
-    }
     form.open();
     view->raise();
     view->activateWindow();

@@ -12,6 +12,12 @@ namespace vz {
 
 class QtHost : public Host {
   public:
+    QtHost() = default;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+    // The windows made for forms go with the host.
+    ~QtHost() override;
+
     // The window that dialogs centre on and that the tray hides and restores.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
 
