@@ -89,6 +89,7 @@ void TProgreso::showResult(const std::string& input, const std::string& output,
     switch (result.outcome) {
         case JobOutcome::Done:
             line += "correcto";
+            barraProgreso.setPosition(100);
             break;
         case JobOutcome::Failed:
             line += "ERROR: " + result.message;

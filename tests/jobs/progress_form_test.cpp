@@ -47,6 +47,7 @@ TEST(ProgressForm, OneLinePerJobAndTheSummaryOfASingleJob) {
     JobResult failed{JobOutcome::Failed, "ciso: b.iso: not an ISO 9660 image", {}};
     JobResult cancelled{JobOutcome::Cancelled, "cancelado", {}};
     form.showResult(path("a.iso"), path("a.dax"), done, true);
+    EXPECT_EQ(form.barraProgreso.position(), 100) << "a finished job fills the bar";
     form.showResult(path("b.iso"), path("b.cso"), failed, false);
     form.showResult(path("c.iso"), path("c.cso"), cancelled, false);
     EXPECT_EQ(form.memoResultados.lines(),

@@ -247,7 +247,7 @@ QWidget* buildProgressBar(ProgressBar& bar, QWidget* parent) {
 QWidget* buildMemo(Memo& memo, QWidget* parent) {
     auto* widget = new QPlainTextEdit(parent);
     widget->setReadOnly(true);
-    widget->setLineWrapMode(QPlainTextEdit::NoWrap);
+    widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // Lines are only ever added or all cleared: append what is new, keep the view at the end.
     auto shown = std::make_shared<std::size_t>(0);
     keepInStep<QPlainTextEdit>(memo, widget, [&memo, shown](QPlainTextEdit* w) {
