@@ -2,6 +2,7 @@
 
 #include "jobs/progress_line.h"
 #include "platform/paths.h"
+#include "platform/same_file.h"
 #include "platform/system.h"
 
 namespace vz {
@@ -41,6 +42,12 @@ void JobRunner::startJob() {
     }
     const RunJob& job = plan_.jobs[job_];
     listener_.jobStarted(job_, plan_.jobs.size(), job);
+    // Writing the output would destroy the input before it is read.
+    if (sameFile(job.source, job.output)) {
+        results_[job_] = {JobOutcome::Failed, kOutputIsInput, {}};
+        endJob();
+        return;
+    }
     steps_.clear();
     temporary_.clear();
     std::string input = job.source;
@@ -126,9 +133,9 @@ void JobRunner::endJob() {
     if (!temporary_.empty())
         system_.deleteFile(temporary_);
     // The user's input goes only when every tool run of the job succeeded and the output is
-    // there.
+    // there, and is another file.
     if (plan_.deleteInput && results_[job_].outcome == JobOutcome::Done &&
-        system_.fileExists(job.output)) {
+        system_.fileExists(job.output) && !sameFile(job.source, job.output)) {
         system_.deleteFile(job.source);
     }
     listener_.jobEnded(job_, results_[job_]);
@@ -144,8 +151,11 @@ void JobRunner::endRun() {
 std::string JobRunner::freeTemporaryPath(const RunJob& job) const {
     std::string wanted =
         plan_.listRun ? folderPart(job.source) + "temp.iso" : changeExtension(job.output, ".iso");
+    auto taken = [&](const std::string& path) {
+        return system_.fileExists(path) || sameFile(path, job.output) || sameFile(path, job.source);
+    };
     std::string candidate = wanted;
-    for (int n = 1; system_.fileExists(candidate); ++n)
+    for (int n = 1; taken(candidate); ++n)
         candidate = changeExtension(wanted, "") + "-" + std::to_string(n) + ".iso";
     return candidate;
 }

@@ -37,6 +37,9 @@ struct RunPlan {
 
 enum class JobOutcome { Done, Failed, Cancelled, Skipped };
 
+// Why a job whose output names its own input is refused.
+inline constexpr const char* kOutputIsInput = "la salida es el mismo archivo que la entrada";
+
 struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
     std::string message;               // why it failed: the tool's own error line, or ours
@@ -86,7 +89,8 @@ class JobRunner {
     void toolEnded(int exitCode);
     void endJob();
     void endRun();
-    // The temporary ISO never takes the name of a file that is already there.
+    // The temporary ISO never takes the name of a file that is already there, nor the job's
+    // output or input.
     std::string freeTemporaryPath(const RunJob& job) const;
 
     RunPlan plan_;

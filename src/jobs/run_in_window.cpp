@@ -7,6 +7,7 @@
 #include "platform/dispatch.h"
 #include "platform/host.h"
 #include "platform/paths.h"
+#include "platform/same_file.h"
 #include "platform/system.h"
 #include "shell/principal.h"
 
@@ -138,6 +139,13 @@ void TPrincipal::IniciarClick() {
     const FormatTraits* chosen = format();
     if (!chosen)
         return;
+    if (!listRun && sameFile(editiso.text(), editdax.text())) {
+        MiMensaje.show("Introducir Datos",
+                       "La salida no puede ser el mismo archivo que la entrada: se perdería la "
+                       "entrada.",
+                       MessageIcon::Warning, 1);
+        return;
+    }
     RunPlan plan = runPlan(*chosen, listRun);
     // In a single job the loader configuration window comes first, while the window is shown.
     if (!listRun && chosen->loaderOptions && plan.mode != Mode::Descomprimir && creaini.checked() &&

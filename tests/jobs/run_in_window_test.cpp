@@ -148,6 +148,30 @@ TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {
     EXPECT_FALSE(fs::exists(report)) << "shown once";
 }
 
+TEST_F(RunInWindowTest, ASingleJobWhoseOutputIsItsInputIsRefusedWithNothingElse) {
+    const fs::path input = temp / "juego.cso";
+    std::ofstream(input) << "imagen";
+    fs::create_symlink(input, temp / "enlace.dax");
+    form.mtrans.click();
+    form.BorrarIsoFin.setChecked(true);
+    for (const fs::path& output : {input, temp / "enlace.dax"}) {
+        host.messages.clear();
+        host.events.clear();
+        form.editiso.setText(input.string());
+        form.editdax.setText(output.string());
+        form.Iniciar.click();
+        ASSERT_EQ(host.messages.size(), 1u) << output;
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(host.messages[0].text,
+                  "La salida no puede ser el mismo archivo que la entrada: se perdería la "
+                  "entrada.");
+        EXPECT_EQ(tools.count(), 0u);
+        EXPECT_TRUE(host.events.empty());
+        EXPECT_TRUE(form.visible());
+    }
+    EXPECT_TRUE(fs::exists(input));
+}
+
 TEST_F(RunInWindowTest, WithoutANotificationAreaTheWindowIsOnlyMinimised) {
     host.notificationArea = false;
     form.MinimizaralTray1.click();

@@ -164,6 +164,26 @@ TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest)
     EXPECT_FALSE(runner->running());
 }
 
+TEST_F(RunnerTest, ARowWhoseOutputIsItsInputFailsBeforeAnyToolRuns) {
+    const std::string own = file("propio.cso");
+    RunPlan list =
+        plan(Format::Dax, Mode::Conversion,
+             {{own, (dir / "." / "propio.cso").string(), {}}, {file("b.cso"), at("b.dax"), {}}});
+    list.deleteInput = true;
+    run(std::move(list));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
+    EXPECT_EQ(recorder.results[0].message, "la salida es el mismo archivo que la entrada");
+    ASSERT_EQ(tools.count(), 1u) << "the next row runs";
+    EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
+    EXPECT_TRUE(fs::exists(own));
+}
+
+TEST_F(RunnerTest, TheTemporaryIsoIsNeverTheOutputItself) {
+    run(plan(Format::Dax, Mode::Conversion, {{file("a.cso"), at("a.iso"), {}}}));
+    EXPECT_EQ(tools.last().line.arguments.back(), at("a-1.iso"));
+}
+
 TEST_F(RunnerTest, AConversionRunsBothStepsThroughTheTemporaryIso) {
     run(plan(Format::Cso, Mode::Conversion, {{file("a.dax"), at("a.cso"), {}}}));
     const std::string temporary = tools.last().line.arguments.back();
