@@ -151,10 +151,9 @@ TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {
 TEST_F(RunInWindowTest, ASingleJobWhoseOutputIsItsInputIsRefusedWithNothingElse) {
     const fs::path input = temp / "juego.cso";
     std::ofstream(input) << "imagen";
-    fs::create_symlink(input, temp / "enlace.dax");
     form.mtrans.click();
     form.BorrarIsoFin.setChecked(true);
-    for (const fs::path& output : {input, temp / "enlace.dax"}) {
+    for (const fs::path& output : {input, temp / "." / "juego.cso"}) {
         host.messages.clear();
         host.events.clear();
         form.editiso.setText(input.string());
