@@ -91,8 +91,9 @@ void FakeSystem::powerOff() {
     events->push_back("power off");
 }
 
-void FakeSystem::playSound(const std::string& path) {
+bool FakeSystem::playSound(const std::string& path) {
     events->push_back("sound " + path);
+    return !soundFails;
 }
 
 void setGridRows(StringGrid& grid, const Rows& rows) {

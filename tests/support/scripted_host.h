@@ -74,12 +74,16 @@ class FakeSystem : public System {
     bool programFolderWritable = true;
     std::string configFolder;  // a fresh folder of its own, removed with the fake
     bool folderWritable(const std::string& folder) override;
+    bool installed = false;
+    bool installedCopy() override { return installed; }
     std::string userConfigFolder() override { return configFolder; }
     bool createFolders(const std::string& folder) override;
     void powerOff() override;
     void openAddress(const std::string& address) override { events->push_back("open " + address); }
     void startProgram(const CommandLine& line) override { events->push_back("start " + line.text); }
-    void playSound(const std::string& path) override;
+    // Recorded as "sound PATH"; false, as when no player can start, once soundFails is set.
+    bool soundFails = false;
+    bool playSound(const std::string& path) override;
 
     MemoryRegistry registry;
     int shellNotifications = 0;
