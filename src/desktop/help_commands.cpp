@@ -45,8 +45,7 @@ void TPrincipal::Acercade1Click() {
 
 void TPrincipal::playEndSound() {
     if (!system.playSound(endSoundPath_)) {
-        suiStatusBar1.setPanelText(
-            0, "No se pudo reproducir el sonido (falta el archivo o un reproductor de sonido)");
+        suiStatusBar1.setPanelText(0, "No se pudo reproducir el sonido al terminar");
     }
 }
 

@@ -1,7 +1,9 @@
+// windows.h first: the others use its types.
+#include <windows.h>
+
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <filesystem>
 

@@ -89,7 +89,7 @@ TEST_F(HelpCommandsTest, AnEndSoundThatCannotPlayIsToldInTheStatusBar) {
     form.playEndSound();
     form.playEndSound();
     EXPECT_EQ(form.suiStatusBar1.panels().at(0).text,
-              "No se pudo reproducir el sonido (falta el archivo o un reproductor de sonido)");
+              "No se pudo reproducir el sonido al terminar");
     EXPECT_EQ(form.suiStatusBar1.panels().at(1).text, "v2.5") << "the version stays";
     EXPECT_TRUE(host.messages.empty()) << "no dialog at the end of every run";
 }

@@ -45,8 +45,16 @@ class ToolsInFolderWithBlanks : public testing::Test {
     std::string folder;
 };
 
+MainLine csoLine(const std::string& level, const std::string& input, const std::string& output) {
+    MainLine line;
+    line.csoLevel = level;
+    line.input = input;
+    line.output = output;
+    return line;
+}
+
 TEST_F(ToolsInFolderWithBlanks, CreateProcessStartsTheToolByItsPathAndReturnsItsCode) {
-    CommandLine usage = cisoMainLine(folder, " 12", "a", "b");
+    CommandLine usage = cisoMainLine(folder, csoLine(" 12", "a", "b"));
     EXPECT_EQ(usage.text.substr(0, folder.size()), folder) << "the folder is not quoted";
     EXPECT_EQ(EjecutarYEsperar(usage, kShowNormal), 1);
     CommandLine missing = usage;
@@ -67,9 +75,9 @@ TEST_F(ToolsInFolderWithBlanks, RoundTripsThroughBothToolsWithAnsiFileNames) {
     std::string cso = iso.substr(0, iso.size() - 4) + ".cso";
     std::string dax = iso.substr(0, iso.size() - 4) + ".dax";
     std::string back1 = iso + ".1", back2 = iso + ".2";
-    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, " 9", iso, cso), kShowNormal), 0);
-    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, " 0", cso, back1), kShowNormal), 0);
-    DaxMainLine compress;
+    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, csoLine(" 9", iso, cso)), kShowNormal), 0);
+    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, csoLine(" 0", cso, back1)), kShowNormal), 0);
+    MainLine compress;
     compress.options = daxOptionPieces("9", true, "8192", false, false);
     compress.input = iso;
     compress.output = dax;
