@@ -50,8 +50,9 @@ if(VZ_BUILD_GUI)
   install(FILES ${VZ_PACKAGING_DIR}/vortel-zaduvuv.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
-  # The icon at the sizes of the hicolor theme; the program folder keeps one for the desktop
-  # entry that a copy run from its folder writes for itself.
+  # The icon at the sizes of the hicolor theme; the build tree's program folder keeps one for
+  # the desktop entry that a copy run from its folder writes for itself (an installed copy
+  # uses the theme's).
   set(VZ_ICON_SIZES 16 22 24 32 48 64 128 256)
   set(VZ_ICONS)
   foreach(size ${VZ_ICON_SIZES})
@@ -65,7 +66,6 @@ if(VZ_BUILD_GUI)
     DEPENDS make_icon)
   add_custom_target(desktop_icon ALL DEPENDS ${VZ_ICONS} ${VZ_PROGRAM_DIR}/xtras/vortel-zaduvuv.png)
   install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-  install(FILES ${VZ_PROGRAM_DIR}/xtras/vortel-zaduvuv.png DESTINATION ${VZ_INSTALL_DIR}/xtras)
 endif()
 
 set(CPACK_GENERATOR DEB)

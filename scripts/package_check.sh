@@ -31,6 +31,8 @@ cleanup() {
   pkill -u "$user" 2>/dev/null || true
   userdel -r "$user" >/dev/null 2>&1 || true
   rm -rf "$work"
+  # A check that failed half-way leaves no package behind either.
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vortel-zaduvuv >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
@@ -104,7 +106,14 @@ expect_started_with() {
   close_program "$pid"
 }
 
-display=:$((90 + $$ % 100))
+display=""
+for number in $(seq 90 189); do
+  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+    display=:$number
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free display for Xvfb"
 Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
