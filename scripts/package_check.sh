@@ -27,8 +27,11 @@ lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports 
 user=vzcheck$$
 work=$(mktemp -d)
 chmod 755 "$work"
+session=""
 cleanup() {
-  pkill -u "$user" 2>/dev/null || true
+  # The user's window manager; every program the check started it has closed itself.
+  [ -z "$session" ] || kill "$session" 2>/dev/null || true
+  sleep 0.5
   userdel -r "$user" >/dev/null 2>&1 || true
   rm -rf "$work"
   # A check that failed half-way leaves no package behind either.
@@ -68,11 +71,11 @@ as_user() {
     LANG=C.UTF-8 "$@"
 }
 
-# The vortel process of $1 started after the call, or nothing within 10 seconds.
+# The newest vortel process of $1, or nothing when none starts within 10 seconds.
 wait_for_program() {
   local owner=$1 pid
   for _ in $(seq 100); do
-    pid=$(pgrep -u "$owner" -x vortel | head -n 1 || true)
+    pid=$(pgrep -n -u "$owner" -x vortel || true)
     if [ -n "$pid" ]; then
       echo "$pid"
       return
@@ -123,6 +126,7 @@ for _ in $(seq 50); do
 done
 desktop=""
 as_user openbox >/dev/null 2>&1 &
+session=$!
 sleep 1
 
 files="$home/Juegos PSP"
