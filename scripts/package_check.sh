@@ -20,9 +20,10 @@ fail() {
   exit 1
 }
 
-lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1 |
-  grep -v "running with root privileges" || true
-lintian --fail-on error,warning "$deb" >/dev/null 2>&1 || fail "lintian reports errors or warnings"
+if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
+  echo "$report"
+  fail "lintian reports errors or warnings"
+fi
 
 user=vzcheck$$
 work=$(mktemp -d)
