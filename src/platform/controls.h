@@ -135,7 +135,7 @@ class RadioGroup {
 
 class RadioButton : public Control {
   public:
-    // A button the spec starts checked is the group's checked one; no handler runs.
+    // A button described as checked is its group's checked one; no handler runs.
     RadioButton(Container& parent, RadioGroup& group, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::RadioButton; }
 

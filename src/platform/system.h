@@ -19,6 +19,9 @@ class System {
     // Deletes a file; false when it did not exist or could not be deleted.
     virtual bool deleteFile(const std::string& path) = 0;
     virtual bool folderWritable(const std::string& folder) = 0;
+    // A copy installed with the system's packages or an install step, whose folder the
+    // program never writes.
+    virtual bool installedCopy() = 0;
     // The user's own folder for this program's settings, ending in a separator
     // ($XDG_CONFIG_HOME/vortel-zaduvuv/, %APPDATA%\Vortel Zaduvuv\).
     virtual std::string userConfigFolder() = 0;
@@ -33,8 +36,8 @@ class System {
     virtual void startProgram(const CommandLine& line) = 0;
     // Starts a tool without waiting for it (startToolProcess).
     virtual std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) = 0;
-    // Starts playing a WAV file and returns at once.
-    virtual void playSound(const std::string& path) = 0;
+    // Starts playing a WAV file and returns at once; false when nothing could start to play it.
+    virtual bool playSound(const std::string& path) = 0;
 
     // HKEY_CLASSES_ROOT; on a platform without a registry, keys that live for the run.
     virtual Registry& classesRoot() = 0;

@@ -59,6 +59,9 @@ class Win32System final : public System {
         return true;
     }
 
+    // Without an installer, a folder that cannot be written is what marks an installed copy.
+    bool installedCopy() override { return false; }
+
     std::string userConfigFolder() override {
         char path[MAX_PATH];
         if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK)
@@ -89,8 +92,8 @@ class Win32System final : public System {
         return startToolProcess(line, std::move(events));
     }
 
-    void playSound(const std::string& path) override {
-        PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
+    bool playSound(const std::string& path) override {
+        return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME) != FALSE;
     }
 
     Registry& classesRoot() override { return win32ClassesRoot(); }

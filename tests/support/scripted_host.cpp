@@ -138,8 +138,9 @@ std::unique_ptr<ToolProcess> FakeSystem::startTool(const CommandLine& line, Tool
     return startToolProcess(line, std::move(tool));
 }
 
-void FakeSystem::playSound(const std::string& path) {
+bool FakeSystem::playSound(const std::string& path) {
     events->push_back("sound " + path);
+    return !soundFails;
 }
 
 void setGridRows(StringGrid& grid, const Rows& rows) {

@@ -95,6 +95,8 @@ class FakeSystem : public System {
     bool programFolderWritable = true;
     std::string configFolder;  // a fresh folder of its own, removed with the fake
     bool folderWritable(const std::string& folder) override;
+    bool installed = false;
+    bool installedCopy() override { return installed; }
     std::string userConfigFolder() override { return configFolder; }
     bool createFolders(const std::string& folder) override;
     void powerOff() override;
@@ -103,7 +105,9 @@ class FakeSystem : public System {
     // Real tools unless a test starts its own.
     std::function<std::unique_ptr<ToolProcess>(const CommandLine&, ToolEvents)> toolStarter;
     std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents tool) override;
-    void playSound(const std::string& path) override;
+    // Recorded as "sound PATH"; false, as when no player can start, once soundFails is set.
+    bool soundFails = false;
+    bool playSound(const std::string& path) override;
 
     MemoryRegistry registry;
     int shellNotifications = 0;
