@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "image/console.h"
+#include "cli/arguments.h"
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "cli/run_tool.h"
+#include "cli/summary.h"
 #include "image/cso.h"
 #include "image/file_io.h"
 #include "image/tool_error.h"
@@ -12,6 +16,7 @@
 namespace {
 
 using namespace vz::image;
+using namespace vz::cli;
 
 constexpr const char* kUsage =
     "usage: ciso [--threads N] [--quiet] [--progress] LEVEL IN OUT\n"

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "cli/run_tool.h"
+#include "cli/summary.h"
+#include "cli/terminal.h"
 #include "daxcr/report.h"
-#include "image/console.h"
 #include "image/dax.h"
 #include "image/file_io.h"
 #include "image/media_files.h"
@@ -15,6 +20,7 @@
 namespace {
 
 using namespace vz::image;
+using namespace vz::cli;
 
 constexpr const char* kUsage =
     "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] IN OUT "

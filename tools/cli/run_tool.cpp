@@ -1,0 +1,29 @@
+#include "cli/run_tool.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+#include "image/tool_error.h"
+
+namespace vz::cli {
+
+using image::ExitCode;
+using image::ToolError;
+
+int runTool(const char* tool, const std::function<void()>& body) {
+    try {
+        body();
+        return static_cast<int>(ExitCode::Done);
+    } catch (const ToolError& error) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.what());
+        return static_cast<int>(error.code());
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: out of memory\n", tool);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.what());
+    }
+    return static_cast<int>(ExitCode::BadInput);
+}
+
+}  // namespace vz::cli
