@@ -25,7 +25,8 @@ constexpr const char* kUsage =
     "  --threads N  worker threads (default: one per core)\n"
     "  --quiet      print nothing but errors\n"
     "  --progress   show the progress line even when not on a terminal\n"
-    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n";
+    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n"
+    "  (it could not be, or memory or threads ran short)\n";
 
 void run(const std::vector<std::string>& arguments) {
     CommonOptions common;

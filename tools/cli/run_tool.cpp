@@ -19,11 +19,13 @@ int runTool(const char* tool, const std::function<void()>& body) {
         std::fprintf(stderr, "%s: %s\n", tool, error.what());
         return static_cast<int>(error.code());
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: out of memory\n", tool);
+        std::fprintf(stderr, "%s: not enough memory to finish; nothing was written\n", tool);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s: %s\n", tool, error.what());
+        std::fprintf(stderr, "%s: could not finish (%s); nothing was written\n", tool,
+                     error.what());
     }
-    return static_cast<int>(ExitCode::BadInput);
+    // Not the input's fault: the run could not be done.
+    return static_cast<int>(ExitCode::NotDone);
 }
 
 }  // namespace vz::cli

@@ -32,12 +32,12 @@ constexpr const char* kUsage =
     "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
     "  -w   wait for Enter at the end (only on a terminal)\n"
     "  LOG  write a report of the run there (an empty LOG writes none)\n"
-    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n";
+    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n"
+    "  (it could not be, or memory or threads ran short)\n";
 
 struct Arguments {
     CommonOptions common;
     bool help = false;
-    bool wait = false;
     bool decompress = false;
     int level = 6;
     std::optional<std::uint32_t> threshold;
@@ -68,7 +68,7 @@ Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
             args.help = true;
         } else if (takeCommonOption(a, next, args.common)) {
         } else if (a == "-w") {
-            args.wait = wait = true;
+            wait = true;
         } else if (a == "-d") {
             args.decompress = true;
         } else if (a == "-v") {
