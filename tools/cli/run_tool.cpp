@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 
+#include "cli/cancel.h"
 #include "image/tool_error.h"
 
 namespace vz::cli {
@@ -13,6 +14,7 @@ using image::ToolError;
 
 int runTool(const char* tool, const std::function<void()>& body) {
     try {
+        watchForCancel(tool);
         body();
         return static_cast<int>(ExitCode::Done);
     } catch (const ToolError& error) {
