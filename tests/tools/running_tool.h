@@ -1,5 +1,7 @@
 // A tool started the way the window starts it, with extra environment variables, whose
-// standard output is read line by line while it runs; standard error is kept apart.
+// standard output is read line by line while it runs; standard error is kept apart. On
+// Windows it is given a cancel event in VORTEL_CANCEL_EVENT, as the window gives it, unless
+// the environment names one already.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +25,12 @@ class RunningTool {
 
     // The next line of standard output, without its end; nothing once the output ended.
     std::optional<std::string> nextLine();
-    // Asks the tool to stop (POSIX: SIGTERM).
-    void terminate();
+    // Asks the tool to stop as the window does: SIGTERM, or on Windows the cancel event.
+    void cancel();
     // Reads the rest of the output and waits for the end: the exit code, or on POSIX
     // 128 + the signal that ended the tool.
     int wait();
-    // Standard error, once the tool ended.
+    // Standard error, once the tool ended; lines end in "\n" on either system.
     const std::string& errors() const { return errors_; }
 
   private:
@@ -37,6 +39,7 @@ class RunningTool {
     std::intptr_t process_ = -1;
     std::intptr_t output_ = -1;  // the read end of standard output
     std::intptr_t errorFile_ = -1;
+    std::intptr_t cancelEvent_ = -1;  // Windows
     std::string pending_;
     std::string errors_;
     std::optional<int> exitCode_;

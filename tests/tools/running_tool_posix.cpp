@@ -81,7 +81,7 @@ bool RunningTool::readMore() {
     }
 }
 
-void RunningTool::terminate() {
+void RunningTool::cancel() {
     kill(static_cast<pid_t>(process_), SIGTERM);
 }
 

@@ -1,12 +1,10 @@
-// Both tools as the window will run them: progress lines through VORTEL_PROGRESS=lines, and
-// a cancel in the middle that leaves no file behind.
+// Both tools as the window will run them, on either system: progress lines through
+// VORTEL_PROGRESS=lines, and a cancel in the middle that leaves no file behind.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 
 #include "cli/cancel.h"
-#include "image/file_io.h"
 #include "running_tool.h"
 #include "support/tool_support.h"
 
@@ -24,6 +22,12 @@ std::vector<std::string> inFolder(const fs::path& folder, const std::vector<std:
     for (const auto& word : words)
         arguments.push_back(word[0] == '@' ? (folder / word.substr(1)).string() : word);
     return arguments;
+}
+
+// Runs the tool to its end; its exit code.
+int runToEnd(const std::string& tool, const std::vector<std::string>& arguments) {
+    RunningTool running(toolPath(tool), arguments, {});
+    return running.wait();
 }
 
 struct ToolOutput {
@@ -67,13 +71,8 @@ class ProgressThroughTheTools : public testing::TestWithParam<LinesCase> {
         Bytes text = textBytes(3 << 20, 51);
         std::copy(text.begin(), text.end(), iso.begin() + (5 << 20));
         writeFile(*folder / "juego.iso", iso);
-        ASSERT_EQ(runProgram(toolPath("ciso"),
-                             inFolder(folder->path(), {"1", "@juego.iso", "@juego.cso"}))
-                      .exitCode,
-                  0);
-        ASSERT_EQ(runProgram(toolPath("daxcr"),
-                             inFolder(folder->path(), {"-l1", "@juego.iso", "@juego.dax"}))
-                      .exitCode,
+        ASSERT_EQ(runToEnd("ciso", inFolder(folder->path(), {"1", "@juego.iso", "@juego.cso"})), 0);
+        ASSERT_EQ(runToEnd("daxcr", inFolder(folder->path(), {"-l1", "@juego.iso", "@juego.dax"})),
                   0);
     }
     static void TearDownTestSuite() { delete folder; }
@@ -135,9 +134,7 @@ TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
     TempDir dir;
     Bytes iso = textBytes(2048 * 600, 52);
     writeFile(dir / "juego.iso", iso);
-    ASSERT_EQ(
-        runProgram(toolPath("ciso"), inFolder(dir.path(), {"9", "@juego.iso", "@a.cso"})).exitCode,
-        0);
+    ASSERT_EQ(runToEnd("ciso", inFolder(dir.path(), {"9", "@juego.iso", "@a.cso"})), 0);
     Bytes cso = readFile(dir / "a.cso");
     std::fill(cso.end() - 3000, cso.end() - 1000, 0xff);  // garbage in the last blocks
     writeFile(dir / "a.cso", cso);
@@ -170,7 +167,7 @@ class CancelledTool : public testing::TestWithParam<CancelCase> {
 };
 TempDir* CancelledTool::folder = nullptr;
 
-TEST_P(CancelledTool, SigtermInTheMiddleLeavesNoFileAndSaysCancelled) {
+TEST_P(CancelledTool, InTheMiddleLeavesNoFileSaysCancelledAndEndsWith143) {
     const CancelCase& c = GetParam();
     RunningTool running(toolPath(c.tool), inFolder(folder->path(), c.arguments), kLines);
     // Once some input is handled the outputs are open and being written.
@@ -183,8 +180,8 @@ TEST_P(CancelledTool, SigtermInTheMiddleLeavesNoFileAndSaysCancelled) {
         if (progress->done > 0)
             break;
     }
-    running.terminate();
-    EXPECT_EQ(running.wait(), 128 + SIGTERM);
+    running.cancel();
+    EXPECT_EQ(running.wait(), cli::kCancelledExit);
     EXPECT_EQ(running.errors(), std::string(c.tool) + ": cancelled\n");
     EXPECT_EQ(folderEntries(folder->path()), std::vector<std::string>{"grande.iso"});
 }
@@ -197,26 +194,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "daxcr",
                    {"--threads", "1", "-l9", "-a", "@grande.iso", "@grande.dax", "@grande.txt"}}),
     [](const testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });
-
-// What a DAX run may hold open at once: the image, the image laid out again, and the log.
-TEST(CancelDeathTest, RemovesEveryTemporaryOutputAtOnce) {
-    // Forked, not run afresh, so that the child writes into this very folder.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    TempDir dir;
-    EXPECT_EXIT(
-        {
-            cli::watchForCancel("daxcr");
-            image::OutputFile first(dir.path() / "juego.dax");
-            image::OutputFile second(dir.path() / "juego.dax");
-            image::OutputFile log(dir.path() / "juego.txt");
-            Bytes some(100000, 7);
-            first.write(some);
-            second.write(some);
-            raise(SIGTERM);
-        },
-        testing::KilledBySignal(SIGTERM), "^daxcr: cancelled\n$");
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{});
-}
 
 }  // namespace
 }  // namespace vz::test
