@@ -5,7 +5,8 @@
 
 namespace vz::cli {
 
-// Runs the body and turns an escaping error into "tool: message" and its exit code.
+// Runs the body, watching for a cancel, and turns an escaping error into "tool: message" and
+// its exit code.
 int runTool(const char* tool, const std::function<void()>& body);
 
 }  // namespace vz::cli

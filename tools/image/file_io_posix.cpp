@@ -52,6 +52,10 @@ void removeFile(const char* path) {
     unlink(path);
 }
 
+bool replaceFile(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::string lastError() {
     return std::strerror(errno);
 }
@@ -59,10 +63,6 @@ std::string lastError() {
 }  // namespace os
 
 namespace {
-
-std::string systemReason() {
-    return os::lastError();
-}
 
 int fdOf(os::File file) {
     return static_cast<int>(file);
@@ -106,10 +106,10 @@ mode_t newFileMode() {
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
     file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (file_ < 0)
-        throw inputError(path_, "cannot open: " + systemReason());
+        throw inputError(path_, "cannot open: " + os::lastError());
     struct stat info {};
     if (fstat(fdOf(file_), &info) != 0)
-        throw inputError(path_, "cannot read: " + systemReason());
+        throw inputError(path_, "cannot read: " + os::lastError());
     if (!S_ISREG(info.st_mode)) {
         close(fdOf(file_));
         throw inputError(path_, "not a regular file");
@@ -132,7 +132,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     CancelSignalsHeld held;
     file_ = mkostemp(name.data(), O_CLOEXEC);
     if (file_ < 0)
-        throw outputError(path_, "cannot create: " + systemReason());
+        throw outputError(path_, "cannot create: " + os::lastError());
     temporaryPath_ = name;
     try {
         watchSlot_ = watchTemporary(temporaryPath_);
@@ -176,7 +176,7 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            throw outputError(path_, "write error: " + systemReason());
+            throw outputError(path_, "write error: " + os::lastError());
         done += static_cast<std::uint64_t>(put);
         // Step past what was written, possibly part of a piece.
         for (std::size_t left = static_cast<std::size_t>(put); left > 0;) {
@@ -199,28 +199,18 @@ void OutputFile::commit() {
     flush();
     // Complete on disk before it takes the target's name.
     if (fdatasync(fdOf(file_)) != 0)
-        throw outputError(path_, "write error: " + systemReason());
+        throw outputError(path_, "write error: " + os::lastError());
     if (fchmod(fdOf(file_), newFileMode()) != 0) {
-        throw outputError(path_, "cannot set permissions: " + systemReason());
+        throw outputError(path_, "cannot set permissions: " + os::lastError());
     }
     if (close(fdOf(file_)) != 0) {
         file_ = -1;
         unlink(temporaryPath_.c_str());
         forgetTemporary(watchSlot_);
-        throw outputError(path_, "write error: " + systemReason());
+        throw outputError(path_, "write error: " + os::lastError());
     }
     file_ = -1;
-    std::string failure;
-    if (outputsAbandoned())
-        failure = "not replaced: the run was cancelled";
-    else if (rename(temporaryPath_.c_str(), path_.c_str()) != 0)
-        failure = "cannot replace: " + systemReason();
-    if (!failure.empty()) {
-        unlink(temporaryPath_.c_str());
-        forgetTemporary(watchSlot_);
-        throw outputError(path_, failure);
-    }
-    forgetTemporary(watchSlot_);
+    takeName();
 }
 
 void refuseSameFile(const std::string& input, const std::string& output) {

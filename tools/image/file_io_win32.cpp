@@ -1,7 +1,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "image/file_io.h"
 #include "image/temporary_files.h"
@@ -58,6 +57,11 @@ void removeFile(const char* path) {
     DeleteFileA(path);
 }
 
+bool replaceFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 std::string lastError() {
     char text[512];
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -73,10 +77,6 @@ std::string lastError() {
 
 namespace {
 
-std::string systemReason() {
-    return os::lastError();
-}
-
 HANDLE handleOf(os::File file) {
     return reinterpret_cast<HANDLE>(file);
 }
@@ -87,7 +87,7 @@ FileSource::FileSource(std::string path) : path_(std::move(path)) {
     HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw inputError(path_, "cannot open: " + systemReason());
+        throw inputError(path_, "cannot open: " + os::lastError());
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
@@ -119,7 +119,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
             break;
         }
         if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100) {
-            throw outputError(path_, "cannot create: " + systemReason());
+            throw outputError(path_, "cannot create: " + os::lastError());
         }
     }
     try {
@@ -151,22 +151,17 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
 
 void OutputFile::commit() {
     flush();
+    // Complete on disk before it takes the target's name.
     bool synced = FlushFileBuffers(handleOf(file_));
+    std::string reason = synced ? "" : os::lastError();
     CloseHandle(handleOf(file_));
     file_ = os::kNoFile;
-    std::string failure;
-    if (outputsAbandoned()) {
-        failure = "not replaced: the run was cancelled";
-    } else if (!synced || !MoveFileExA(temporaryPath_.c_str(), path_.c_str(),
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        failure = "cannot replace: " + systemReason();
-    }
-    if (!failure.empty()) {
+    if (!synced) {
         DeleteFileA(temporaryPath_.c_str());
         forgetTemporary(watchSlot_);
-        throw outputError(path_, failure);
+        throw outputError(path_, "write error: " + reason);
     }
-    forgetTemporary(watchSlot_);
+    takeName();
 }
 
 void refuseSameFile(const std::string& input, const std::string& output) {
