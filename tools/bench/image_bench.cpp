@@ -122,12 +122,13 @@ void forEachBlock(const fs::path& image, std::size_t blockSize,
     }
 }
 
-// One thread, zlib, every block deflated: the size any writer with zlib reaches. CSO: raw
+// One thread, one-trial zlib at memory level 9, every block deflated: the size any writer
+// with zlib reaches. CSO: raw
 // 2048-byte blocks, stored when not smaller; DAX: 8192-byte zlib frames.
 std::uint64_t baselineDeflate(const fs::path& image, int level, bool dax) {
     const std::size_t blockSize = dax ? 8192 : 2048;
     z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, dax ? 15 : -15, 8, Z_DEFAULT_STRATEGY);
+    deflateInit2(&stream, level, Z_DEFLATED, dax ? 15 : -15, 9, Z_DEFAULT_STRATEGY);
     std::vector<std::uint8_t> out(2 * blockSize);
     std::uint64_t blocks = 0;
     std::uint64_t data = 0;
