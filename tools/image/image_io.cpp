@@ -11,6 +11,9 @@ namespace {
 // Large enough that handing batches between threads costs nothing next to the work, small
 // enough that the batches in flight stay a few MiB.
 constexpr std::size_t kBatchBytes = 256 * 1024;
+// What the batches in flight may hold at most, whatever the block size and the number of
+// workers: a batch of one 1 MiB block weighs as much as four of 256 KiB.
+constexpr std::size_t kBatchMemory = 24 << 20;
 
 std::size_t roundUp(std::size_t value, std::size_t unit) {
     return (value + unit - 1) / unit * unit;
@@ -33,6 +36,15 @@ void decodeInto(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& code
 
 }  // namespace
 
+std::size_t batchBytesFor(std::uint32_t unit) {
+    return std::max<std::size_t>(kBatchBytes, unit);
+}
+
+std::size_t batchesInFlight(unsigned workers, std::size_t batchBytes, unsigned buffers) {
+    const std::size_t wanted = 2 * static_cast<std::size_t>(workers) + 2;
+    return std::min(wanted, kBatchMemory / (buffers * batchBytes));
+}
+
 Inflater& WorkerCodecs::inflater() {
     if (!inflater_)
         inflater_.emplace();
@@ -49,13 +61,15 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
                              const ConversionOptions& options) {
     const std::uint64_t size = reader.size();
     // Block sizes are powers of two, so the largest is a multiple of the others.
-    const std::size_t unit = std::max(reader.blockSize(), writer.blockSize());
-    const std::size_t batchBytes = std::max(kBatchBytes, unit);
+    const std::uint32_t unit = std::max(reader.blockSize(), writer.blockSize());
+    const std::size_t batchBytes = batchBytesFor(unit);
     writer.begin(size);
     BlockCounts read;
     std::uint64_t next = 0;
+    // A batch holds the image bytes, and the packed bytes read or written.
     Pipeline<ImageBatch, WorkerCodecs>::run(
-        options.threads, [] { return std::make_unique<WorkerCodecs>(); },
+        options.threads, batchesInFlight(options.threads, batchBytes, 3),
+        [] { return std::make_unique<WorkerCodecs>(); },
         [&](ImageBatch& batch) {
             if (next == size)
                 return false;

@@ -95,6 +95,12 @@ class ImageWriter {
     virtual BlockCounts packedBlocks() const { return {}; }
 };
 
+// How many image bytes a batch holds for blocks of `unit` bytes.
+std::size_t batchBytesFor(std::uint32_t unit);
+// How many batches may be in flight: two per worker and two more, as long as they fit in a
+// fixed amount of memory; each weighs `buffers` times its image bytes.
+std::size_t batchesInFlight(unsigned workers, std::size_t batchBytes, unsigned buffers);
+
 // Reads the whole image through the writer. The stats count the blocks of the compressed
 // side: the output's when it is compressed, else the input's.
 ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,

@@ -1,7 +1,8 @@
 // One reader, N workers, one ordered writer. The batches in flight are a fixed pool, so
-// memory is bounded by the pool, not by the image.
+// memory is bounded by the pool, not by the image nor by the number of workers.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -28,17 +29,17 @@ class Pipeline {
     using Consume = std::function<void(Batch&)>;
     using MakeState = std::function<std::unique_ptr<WorkerState>()>;
 
-    // Runs on the calling thread (as the reader) until all input is consumed; the first error
-    // of any stage stops every stage and is rethrown here.
-    static void run(unsigned workers, MakeState makeState, Produce produce, Work work,
-                    Consume consume) {
-        Pipeline pipeline(workers == 0 ? 1 : workers);
+    // Runs on the calling thread (as the reader) until all input is consumed, with at most
+    // `batches` batches in flight (at least 3: one read, one worked on, one written); the first
+    // error of any stage stops every stage and is rethrown here.
+    static void run(unsigned workers, std::size_t batches, MakeState makeState, Produce produce,
+                    Work work, Consume consume) {
+        Pipeline pipeline(workers == 0 ? 1 : workers, std::max<std::size_t>(batches, 3));
         pipeline.execute(makeState, produce, work, consume);
     }
 
   private:
-    explicit Pipeline(unsigned workers) : workers_(workers) {
-        std::size_t batches = 2 * static_cast<std::size_t>(workers) + 2;
+    Pipeline(unsigned workers, std::size_t batches) : workers_(workers) {
         for (std::size_t i = 0; i < batches; ++i) {
             pool_.push_back(std::make_unique<Batch>());
             free_.push_back(pool_.back().get());
