@@ -18,11 +18,11 @@ DaxReader::DaxReader(ByteSource& dax) : PackedReader(dax, kDaxFormat) {
     std::array<std::uint8_t, kDaxHeaderSize> header;
     readHeader(header);
     size_ = readU32(std::span(header).subspan(4));
-    const std::uint32_t version = readU32(std::span(header).subspan(8));
+    version_ = readU32(std::span(header).subspan(8));
     const std::uint32_t areaCount = readU32(std::span(header).subspan(12));
-    if (version > 1)
-        throw inputError(name, "unsupported DAX version " + std::to_string(version));
-    if (version == 0 && areaCount != 0) {
+    if (version_ > 1)
+        throw inputError(name, "unsupported DAX version " + std::to_string(version_));
+    if (version_ == 0 && areaCount != 0) {
         throw inputError(name, "corrupt DAX header: NC areas in a version 0 image");
     }
     if (areaCount > kDaxMaxNcAreas) {
@@ -33,7 +33,7 @@ DaxReader::DaxReader(ByteSource& dax) : PackedReader(dax, kDaxFormat) {
     const std::uint64_t areaTable = kDaxHeaderSize + 6 * std::uint64_t{frames_};
     // Writers keep either the areas they use or the whole fixed table of 192.
     const std::uint64_t tablesEnd = areaTable + 8 * std::uint64_t{areaCount};
-    const std::uint64_t fullTablesEnd = areaTable + (version == 1 ? kDaxNcTableBytes : 0);
+    const std::uint64_t fullTablesEnd = areaTable + (version_ == 1 ? kDaxNcTableBytes : 0);
     if (tablesEnd > dax.size())
         throw inputError(name, "truncated DAX image (tables)");
     if (frames_ == 0) {

@@ -19,8 +19,9 @@ std::size_t roundUp(std::size_t value, std::size_t unit) {
     return (value + unit - 1) / unit * unit;
 }
 
-// Sizes the batch for the image bytes [offset, offset + length).
-void place(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit) {
+}  // namespace
+
+void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit) {
     batch.offset = offset;
     batch.length = length;
     batch.inputEnd = offset + length;
@@ -28,13 +29,11 @@ void place(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::siz
     batch.plain.resize(roundUp(length, unit));
 }
 
-void decodeInto(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
     reader.decode(batch, codecs);
     std::fill(batch.plain.begin() + static_cast<std::ptrdiff_t>(batch.length), batch.plain.end(),
               0);
 }
-
-}  // namespace
 
 std::size_t batchBytesFor(std::uint32_t unit) {
     return std::max<std::size_t>(kBatchBytes, unit);
@@ -73,14 +72,15 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
         [&](ImageBatch& batch) {
             if (next == size)
                 return false;
-            place(batch, next,
-                  static_cast<std::size_t>(std::min<std::uint64_t>(batchBytes, size - next)), unit);
+            placeBatch(batch, next,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(batchBytes, size - next)),
+                       unit);
             reader.fetch(batch);
             next += batch.length;
             return true;
         },
         [&](ImageBatch& batch, WorkerCodecs& codecs) {
-            decodeInto(reader, batch, codecs);
+            decodeBatch(reader, batch, codecs);
             writer.encode(batch, codecs);
         },
         [&](ImageBatch& batch) {
@@ -99,9 +99,9 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
 }
 
 void RangeReader::read(std::uint64_t offset, std::span<std::uint8_t> out) {
-    place(batch_, offset, out.size(), reader_.blockSize());
+    placeBatch(batch_, offset, out.size(), reader_.blockSize());
     reader_.fetch(batch_);
-    decodeInto(reader_, batch_, codecs_);
+    decodeBatch(reader_, batch_, codecs_);
     std::copy_n(batch_.plain.begin(), out.size(), out.begin());
 }
 

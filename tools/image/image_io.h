@@ -95,6 +95,11 @@ class ImageWriter {
     virtual BlockCounts packedBlocks() const { return {}; }
 };
 
+// Sizes the batch for the image bytes [offset, offset + length), in whole blocks of `unit`.
+void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit);
+// On a worker: the image bytes of a fetched batch into batch.plain, zeros past its length.
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs);
+
 // How many image bytes a batch holds for blocks of `unit` bytes.
 std::size_t batchBytesFor(std::uint32_t unit);
 // How many batches may be in flight: two per worker and two more, as long as they fit in a
