@@ -1,7 +1,10 @@
 // Stands in for daxcr and ciso: records its arguments in calls.log beside itself, copies its
 // input to its output, and ends with the code found in <name>.exit (0 when there is none).
+// "--compare A B" compares the two files' bytes instead, as the real tools compare images:
+// 0 the same, 4 different, 2 unreadable.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,14 @@ int main(int argc, char** argv) {
         exitFile >> code;
     if (code != 0)
         return code;
+    if (arguments.size() == 3 && arguments[0] == "--compare") {
+        std::ifstream a(arguments[1], std::ios::binary), b(arguments[2], std::ios::binary);
+        if (!a || !b)
+            return 2;
+        std::string x((std::istreambuf_iterator<char>(a)), {});
+        std::string y((std::istreambuf_iterator<char>(b)), {});
+        return x == y ? 0 : 4;
+    }
     std::size_t first = 0;
     if (name.rfind("ciso", 0) == 0) {
         first = 1;  // the level comes first
