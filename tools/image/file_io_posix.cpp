@@ -48,6 +48,18 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+void startWriteBack(File file, std::uint64_t offset, std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // A hint: a failure here shows again, and is reported, at the sync.
+    sync_file_range(static_cast<int>(file), static_cast<off_t>(offset),
+                    static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 void removeFile(const char* path) {
     unlink(path);
 }
@@ -216,6 +228,7 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
         while (first < vectors.size() && vectors[first].iov_len == 0)
             ++first;
     }
+    os::startWriteBack(file_, flushed_, total);
     flushed_ += total;
     written_ += total;
 }

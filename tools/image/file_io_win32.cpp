@@ -53,6 +53,9 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+// Windows writes behind on its own.
+void startWriteBack(File, std::uint64_t, std::uint64_t) {}
+
 void removeFile(const char* path) {
     DeleteFileA(path);
 }
