@@ -91,7 +91,8 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
                               [](const PackedPiece& piece) { return piece.raw; }));
             if (options.progress)
                 options.progress(batch.inputEnd, reader.inputSize());
-        });
+        },
+        options.times);
     writer.finish();
     BlockCounts written = writer.packedBlocks();
     BlockCounts counted = written.blocks ? written : read;
