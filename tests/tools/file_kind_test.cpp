@@ -28,58 +28,46 @@ struct InputKind {
     const char* message;
 };
 
-struct Call {
-    const char* name;
-    const char* tool;
-    std::vector<std::string> before;  // arguments before the input; the output follows it
-};
+// The tool calls that open an input: arguments before it; the output follows it.
+const std::vector<std::pair<const char*, std::vector<std::string>>> kCalls = {
+    {"ciso", {"9"}}, {"ciso", {"0"}}, {"daxcr", {}}, {"daxcr", {"-d"}}};
 
-class NotARegularFile : public testing::TestWithParam<std::tuple<InputKind, Call>> {};
+class NotARegularFile : public testing::TestWithParam<InputKind> {};
 
 TEST_P(NotARegularFile, IsRefusedWithCodeTwoWithoutWaiting) {
-    const auto& [kind, call] = GetParam();
+    const InputKind& kind = GetParam();
     TempDir dir;
     const std::string input = kind.make(dir.path());
     const auto before = folderEntries(dir.path());
-    std::vector<std::string> arguments = call.before;
-    arguments.push_back(input);
-    arguments.push_back((dir / "salida").string());
-    RunResult result = runLimited(call.tool, arguments);
-    EXPECT_EQ(result.exitCode, 2) << result.output;
-    EXPECT_NE(result.output.find(input + ": " + kind.message), std::string::npos) << result.output;
-    EXPECT_EQ(folderEntries(dir.path()), before);
+    for (const auto& [tool, first] : kCalls) {
+        std::vector<std::string> arguments = first;
+        arguments.push_back(input);
+        arguments.push_back((dir / "salida").string());
+        RunResult result = runLimited(tool, arguments);
+        EXPECT_EQ(result.exitCode, 2) << tool << "\n" << result.output;
+        EXPECT_NE(result.output.find(input + ": " + kind.message), std::string::npos)
+            << result.output;
+        EXPECT_EQ(folderEntries(dir.path()), before) << tool;
+    }
 }
 
-const InputKind kKinds[] = {
-    {"folder",
-     [](const fs::path& folder) {
-         fs::create_directory(folder / "carpeta");
-         return (folder / "carpeta").string();
-     },
-     "not a regular file (a folder)"},
-    {"fifo",
-     [](const fs::path& folder) {
-         EXPECT_EQ(mkfifo((folder / "tuberia").c_str(), 0600), 0);
-         return (folder / "tuberia").string();
-     },
-     "not a regular file (a FIFO)"},
-    {"device", [](const fs::path&) { return std::string("/dev/zero"); },
-     "not a regular file (a device)"},
-};
-
-const Call kCalls[] = {
-    {"ciso_compress", "ciso", {"9"}},
-    {"ciso_decompress", "ciso", {"0"}},
-    {"daxcr_compress", "daxcr", {}},
-    {"daxcr_decompress", "daxcr", {"-d"}},
-};
-
-INSTANTIATE_TEST_SUITE_P(Table, NotARegularFile,
-                         testing::Combine(testing::ValuesIn(kKinds), testing::ValuesIn(kCalls)),
-                         [](const testing::TestParamInfo<std::tuple<InputKind, Call>>& param) {
-                             return std::string(std::get<0>(param.param).name) + "_" +
-                                    std::get<1>(param.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotARegularFile,
+    testing::Values(InputKind{"folder",
+                              [](const fs::path& folder) {
+                                  fs::create_directory(folder / "carpeta");
+                                  return (folder / "carpeta").string();
+                              },
+                              "not a regular file (a folder)"},
+                    InputKind{"fifo",
+                              [](const fs::path& folder) {
+                                  EXPECT_EQ(mkfifo((folder / "tuberia").c_str(), 0600), 0);
+                                  return (folder / "tuberia").string();
+                              },
+                              "not a regular file (a FIFO)"},
+                    InputKind{"device", [](const fs::path&) { return std::string("/dev/zero"); },
+                              "not a regular file (a device)"}),
+    [](const testing::TestParamInfo<InputKind>& param) { return std::string(param.param.name); });
 
 TEST(ReplacedOutput, KeepsThePermissionsOfTheFileItReplaces) {
     TempDir dir;

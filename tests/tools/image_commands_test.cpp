@@ -25,6 +25,9 @@ Bytes plainImage() {
     return iso;
 }
 
+// Each case of a table is named by its name.
+const auto byName = [](const auto& param) { return std::string(param.param.name); };
+
 std::uint64_t csoBlockAt(const Bytes& cso, std::size_t block) {
     return image::readU32(std::span(cso).subspan(24 + 4 * block)) & 0x7fffffffu;
 }
@@ -117,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "daxcr",
                 {"@juego.zso", "@otro.dax", "@otro.txt"},
                 "this is a ZSO image"}),
-    [](const testing::TestParamInfo<Refused>& param) { return std::string(param.param.name); });
+    byName);
 
 struct InfoCase {
     const char* name;
@@ -171,18 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "juego.iso",
                  {"format: ISO", "file size: 82020 bytes (0.1 MiB), 100.0% of the image",
                   "read by: every loader and emulator"}}),
-    [](const testing::TestParamInfo<InfoCase>& param) { return std::string(param.param.name); });
-
-TEST_F(ImageFolder, InfoOnADaxWhoseSizeIsWholeFramesNamesArk) {
-    iso.resize(8192 * 10);
-    writeFile(dir / "entero.iso", iso);
-    ASSERT_EQ(tool("daxcr", {"@entero.iso", "@entero.dax"}).exitCode, 0);
-    RunResult result = tool("daxcr", {"--info", "@entero.dax"});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("\nread by: the DAX ZISO loader plug-in; ARK-4 and Adrenaline\n"),
-              std::string::npos)
-        << result.output;
-}
+    byName);
 
 struct DamagedInfo {
     const char* name;
@@ -220,7 +212,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "corrupt DAX image: frame 7 does not inflate to 8192 bytes"},
                     DamagedInfo{"zso", "juego.zso", [](Bytes&) {},
                                 "a ZSO image, which these tools do not read"}),
-    [](const testing::TestParamInfo<DamagedInfo>& param) { return std::string(param.param.name); });
+    byName);
+
+TEST_F(ImageFolder, InfoOnADaxWhoseSizeIsWholeFramesNamesArk) {
+    iso.resize(8192 * 10);
+    writeFile(dir / "entero.iso", iso);
+    ASSERT_EQ(tool("daxcr", {"@entero.iso", "@entero.dax"}).exitCode, 0);
+    RunResult result = tool("daxcr", {"--info", "@entero.dax"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\nread by: the DAX ZISO loader plug-in; ARK-4 and Adrenaline\n"),
+              std::string::npos)
+        << result.output;
+}
 
 struct CompareCase {
     const char* name;
@@ -264,10 +267,7 @@ const CompareCase kCompareCases[] = {
     {"zso", "juego.zso", "juego.iso", nullptr, {}, 2, "juego.zso: a ZSO image"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, CompareImages, testing::ValuesIn(kCompareCases),
-                         [](const testing::TestParamInfo<CompareCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, CompareImages, testing::ValuesIn(kCompareCases), byName);
 
 // Whichever comes first in the image decides, a stretch of 256 KiB at a time, so that the
 // answer never depends on which worker was faster.
