@@ -1,7 +1,7 @@
 // Whole images behind one interface: a reader yields the uncompressed bytes of any range of
 // blocks, a writer takes them in order. ISO, CSO and DAX each have both, so any reader feeds
-// any writer through one pipeline: one reading thread, workers that inflate and compress,
-// one writing thread.
+// any writer through one pipeline of workers that each read a batch in order, inflate and
+// compress it alongside the others, and write it in order.
 #pragma once
 
 #include <cstddef>
@@ -72,7 +72,8 @@ class ImageReader {
     virtual std::uint32_t blockSize() const = 0;
     virtual std::uint64_t inputSize() const = 0;  // of the file read
     // Reads from the file what the batch's range needs, into batch.packed or, for a plain
-    // image, straight into batch.plain. The range starts on a block.
+    // image, straight into batch.plain. The range starts on a block; one batch at a time, in
+    // order.
     virtual void fetch(ImageBatch& batch) const = 0;
     // On a worker: the image bytes of the batch into batch.plain.
     virtual void decode(ImageBatch& batch, WorkerCodecs& codecs) const = 0;
@@ -86,7 +87,7 @@ class ImageWriter {
     virtual void begin(std::uint64_t imageSize) = 0;
     // On a worker: compresses batch.plain.
     virtual void encode(ImageBatch& batch, WorkerCodecs& codecs) const = 0;
-    // On the writing thread, batches in image order.
+    // One batch at a time, in image order.
     virtual void append(ImageBatch& batch) = 0;
     // Once, after the last block.
     virtual void finish() = 0;
