@@ -225,19 +225,20 @@ void TPrincipal::showRunProgress() {
     host.showForm(run_->progress);
 }
 
-bool TPrincipal::leaveDuringRun() {
-    if (MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
-                       2) != 1) {
-        return false;
-    }
-    run_->closeAfterRun = true;
-    if (run_->runner->running()) {
-        run_->runner->cancel();
-    } else {
+void TPrincipal::leaveDuringRun() {
+    WindowRun& run = *run_;
+    if (!run.runner->running()) {
+        // Only the results were waiting to be read.
         endOfRun(true);
         close();
+        return;
     }
-    return true;
+    if (MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
+                       2) != 1) {
+        return;
+    }
+    run.closeAfterRun = true;
+    run.runner->cancel();
 }
 
 }  // namespace vz

@@ -392,7 +392,7 @@ class TPrincipal : public Form {
     // The tray's "Restaurar" during a run.
     void showRunProgress();
     // "Salir" during a run: asks, cancels, and closes once the run has ended.
-    bool leaveDuringRun();
+    void leaveDuringRun();
     std::string runReportPath() const;
     void showNoDataToDelete();
     void loadSettings();
