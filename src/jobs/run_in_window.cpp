@@ -227,18 +227,20 @@ void TPrincipal::showRunProgress() {
 
 void TPrincipal::leaveDuringRun() {
     WindowRun& run = *run_;
-    if (!run.runner->running()) {
-        // Only the results were waiting to be read.
-        endOfRun(true);
-        close();
-        return;
-    }
-    if (MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
+    if (run.runner->running() &&
+        MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
                        2) != 1) {
         return;
     }
-    run.closeAfterRun = true;
-    run.runner->cancel();
+    // The run may have ended while the question was open.
+    if (run.runner->running()) {
+        run.closeAfterRun = true;
+        run.runner->cancel();
+        return;
+    }
+    if (run.awaitingRead)
+        endOfRun(true);
+    close();
 }
 
 }  // namespace vz
