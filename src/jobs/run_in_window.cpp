@@ -25,7 +25,9 @@ class WindowRunView final : public RunListener {
         jobText_ = "Trabajo " + std::to_string(index + 1) + " de " + std::to_string(count);
         w_.FormTrayIcon1.setHint(jobText_);
     }
-    void stepStarted(int step, int steps, StepKind) override { progress_.showStep(step, steps); }
+    void stepStarted(int step, int steps, StepKind kind) override {
+        progress_.showStep(step, steps, kind == StepKind::Verify);
+    }
     void progress(std::uint64_t done, std::uint64_t total, double seconds) override {
         progress_.showProgress(done, total, seconds);
         w_.FormTrayIcon1.setHint(jobText_ + ": " +
