@@ -1,7 +1,6 @@
 // Program start on Windows: the two forms, their native windows, the tray, the message loop.
 #include <windows.h>
 
-#include <commctrl.h>
 #include <shellapi.h>
 
 #include "loader/formini.h"
@@ -29,11 +28,6 @@ std::string firstArgument() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES |
-                                                       ICC_BAR_CLASSES | ICC_PROGRESS_CLASS |
-                                                       ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&controls);
-
     vz::Win32Host host;
     vz::TPrincipal principal(host, vz::realSystem());
     principal.create(firstArgument());
