@@ -1,8 +1,8 @@
 ; The installer a Windows user downloads: the program folder for this user alone, under
 ; %LOCALAPPDATA%\Programs, with a Start menu entry and an uninstaller; no administrator needed.
-; makensis -DSOURCE=<program folder> -DOUTFILE=<installer> -DARCH=<x64|x86> vortel.nsi
+; Built by scripts/windows_package.sh; makensis works in this folder, so the paths it is
+; given are absolute: makensis -DSOURCE=<folder> -DOUTFILE=<installer> -DARCH=<x64|x86>
 
-Unicode true
 !ifndef SOURCE
   !error "SOURCE: the program folder to install"
 !endif
@@ -11,6 +11,12 @@ Unicode true
 !endif
 !ifndef ARCH
   !error "ARCH: x64 or x86"
+!endif
+; A 64-bit installer for the 64-bit program, so that it also runs where no 32-bit layer is.
+!if "${ARCH}" == "x64"
+  Target amd64-unicode
+!else
+  Unicode true
 !endif
 !define VERSION "2.5"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\VortelZaduvuv"
@@ -26,10 +32,11 @@ VIAddVersionKey /LANG=0 "ProductName" "Vortel Zaduvuv"
 VIAddVersionKey /LANG=0 "FileDescription" "Instalador de Vortel Zaduvuv (${ARCH})"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=0 "LegalCopyright" "Vortel Zaduvuv"
 
 !include "MUI2.nsh"
-!define MUI_ICON "${__FILEDIR__}\vortel.ico"
-!define MUI_UNICON "${__FILEDIR__}\vortel.ico"
+!define MUI_ICON "vortel.ico"
+!define MUI_UNICON "vortel.ico"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\vortel.exe"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
