@@ -209,8 +209,8 @@ TEST_F(Win32ViewTest, TheMenuBarShowsVisibleItemsWithTheirMarks) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(test::menuCaptions(bar).rfind(L"&Archivo|&Herramientas|&Configuracion|A&yuda", 0),
               0u);
-    EXPECT_EQ(test::menuCaptions(test::submenuOf(bar, L"&Archivo")),
-              L"-|&Minimizar al Tray|-|&Salir");
+    EXPECT_EQ(test::menuCaptions(test::submenuOf(bar, L"&Archivo")), L"&Minimizar al Tray|-|&Salir")
+        << "no separator before the first shown item";
     EXPECT_EQ(test::menuCaptions(test::submenuOf(bar, L"A&yuda")),
               L"A&ctualizar|-|&Lista de Compatibilidad|-|Acerca &de...");
     HMENU output = test::submenuOf(test::submenuOf(bar, L"&Configuracion"),

@@ -3,6 +3,7 @@
 #include "platform/dispatch.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
+#include "platform/win32/window_class.h"
 
 namespace vz {
 namespace {
@@ -171,12 +172,7 @@ bool routeToControls(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LR
 
 const wchar_t* containerClass() {
     static const wchar_t* name = [] {
-        WNDCLASSEXW type{};
-        type.cbSize = sizeof type;
-        type.lpfnWndProc = containerProc;
-        type.hInstance = GetModuleHandleW(nullptr);
-        type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        type.lpszClassName = L"VortelContainer";
+        WNDCLASSEXW type = windowClass(L"VortelContainer", containerProc);
         RegisterClassExW(&type);
         return type.lpszClassName;
     }();

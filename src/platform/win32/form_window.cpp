@@ -4,6 +4,7 @@
 #include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
 #include "platform/win32/views.h"
+#include "platform/win32/window_class.h"
 
 namespace vz {
 namespace {
@@ -12,7 +13,7 @@ constexpr const wchar_t* kFormClass = L"VortelForm";
 // The program's icon in the executable's resources.
 constexpr int kIconResource = 1;
 
-void registerFormClass(WNDPROC procedure) {
+void registerFormClass() {
     static bool registered = false;
     if (registered)
         return;
@@ -20,15 +21,10 @@ void registerFormClass(WNDPROC procedure) {
                                                        ICC_BAR_CLASSES | ICC_PROGRESS_CLASS |
                                                        ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = procedure;
-    type.hInstance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW type = windowClass(kFormClass, ownedProcedure<FormWindow>);
     type.hIcon = programIcon(GetSystemMetrics(SM_CXICON));
     type.hIconSm = programIcon(GetSystemMetrics(SM_CXSMICON));
-    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    type.lpszClassName = kFormClass;
     RegisterClassExW(&type);
     registered = true;
 }
@@ -77,7 +73,7 @@ FormWindow::FormWindow(Form& form, Host& host, Options options)
       options_(std::move(options)),
       context_{.host = host},
       self_(std::make_shared<FormWindow*>(this)) {
-    registerFormClass(procedure);
+    registerFormClass();
     hwnd_ = CreateWindowExW(exStyleFor(options_), kFormClass, toWide(form.caption()).c_str(),
                             styleFor(options_), CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, options_.owner,
                             nullptr, GetModuleHandleW(nullptr), this);
@@ -222,18 +218,6 @@ void FormWindow::syncForm() {
     }
     if (!IsWindowVisible(hwnd_) || IsIconic(hwnd_))
         ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOWNORMAL);
-}
-
-LRESULT CALLBACK FormWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<FormWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->hwnd_ == window)
-        return self->handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -43,10 +43,10 @@ class FormWindow {
     const MenuView* menu() const { return menu_.get(); }
     // Gives the keyboard back to the control that had it when the window was last left.
     void restoreFocus();
+    // The messages of its window.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void build(const Container& container, HWND parent);
     std::shared_ptr<ControlView> buildControl(Control& control, HWND parent);
     void applyScale(UINT dpi);

@@ -60,13 +60,21 @@ void MenuView::fill(const Holder& holder) {
     // Taking items off leaves their submenus alive for the next filling.
     while (GetMenuItemCount(holder.menu) > 0)
         RemoveMenu(holder.menu, 0, MF_BYPOSITION);
+    // Separators only between items, as hidden items would otherwise leave them at an end
+    // or doubled.
+    bool separatorDue = false;
+    bool anyItem = false;
     for (MenuItem* item : *holder.items) {
         if (!item->visible())
             continue;
         if (item->isSeparator()) {
-            AppendMenuW(holder.menu, MF_SEPARATOR, 0, nullptr);
+            separatorDue = anyItem;
             continue;
         }
+        if (separatorDue)
+            AppendMenuW(holder.menu, MF_SEPARATOR, 0, nullptr);
+        separatorDue = false;
+        anyItem = true;
         UINT flags = MF_STRING | (item->enabled() ? MF_ENABLED : MF_GRAYED) |
                      (item->checked() ? MF_CHECKED : MF_UNCHECKED);
         std::wstring caption = toWide(item->caption());

@@ -16,32 +16,24 @@ struct Box {
     HFONT font = nullptr;
 };
 
-const wchar_t* systemIcon(MessageIcon icon) {
-    switch (icon) {
-        case MessageIcon::Warning:
-            return IDI_WARNING;
-        case MessageIcon::Stop:
-            return IDI_HAND;
-        case MessageIcon::Information:
-            return IDI_INFORMATION;
-        case MessageIcon::Help:
-            return IDI_QUESTION;
-    }
-    return IDI_INFORMATION;
-}
+// The system's picture and sound for each icon, as its own message box uses them.
+struct IconLook {
+    const wchar_t* picture;
+    UINT sound;
+};
 
-UINT beepOf(MessageIcon icon) {
+IconLook lookOf(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::Warning:
-            return MB_ICONWARNING;
+            return {IDI_WARNING, MB_ICONWARNING};
         case MessageIcon::Stop:
-            return MB_ICONHAND;
+            return {IDI_HAND, MB_ICONHAND};
         case MessageIcon::Information:
-            return MB_ICONINFORMATION;
+            return {IDI_INFORMATION, MB_ICONINFORMATION};
         case MessageIcon::Help:
-            return MB_ICONQUESTION;
+            return {IDI_QUESTION, MB_ICONQUESTION};
     }
-    return MB_OK;
+    return {IDI_INFORMATION, MB_OK};
 }
 
 int buttonsOf(const MessageDialog& dialog) {
@@ -76,7 +68,7 @@ void layOut(HWND window, Box& box) {
     HWND picture = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, margin,
                                    margin, icon, icon, window, nullptr, instance, nullptr);
     SendMessageW(picture, STM_SETICON,
-                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, systemIcon(box.dialog.icon))), 0);
+                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, lookOf(box.dialog.icon).picture)), 0);
     HWND label = CreateWindowExW(0, L"STATIC", box.text.c_str(),
                                  WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, textLeft,
                                  margin + std::max(0, (icon - static_cast<int>(text.bottom)) / 2),
@@ -160,7 +152,7 @@ const wchar_t* messageButtonCaption(int result) {
 int runMessageDialog(const MessageDialog& dialog, HWND owner) {
     Box box{dialog, toWide(dialog.text)};
     std::vector<WORD> words = emptyTemplate();
-    MessageBeep(beepOf(dialog.icon));
+    MessageBeep(lookOf(dialog.icon).sound);
     INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
                                              reinterpret_cast<DLGTEMPLATE*>(words.data()), owner,
                                              boxProcedure, reinterpret_cast<LPARAM>(&box));

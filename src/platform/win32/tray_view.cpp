@@ -5,6 +5,7 @@
 #include "platform/dispatch.h"
 #include "platform/win32/form_window.h"
 #include "platform/win32/text.h"
+#include "platform/win32/window_class.h"
 
 namespace vz {
 namespace {
@@ -26,11 +27,7 @@ TrayView::TrayView(TrayIcon& tray, Host& host)
       host_(host),
       menu_(tray.popupMenu(), MenuView::Kind::Popup, host),
       self_(std::make_shared<TrayView*>(this)) {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = procedure;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.lpszClassName = kTrayClass;
+    WNDCLASSEXW type = windowClass(kTrayClass, ownedProcedure<TrayView>);
     RegisterClassExW(&type);
     hwnd_ = CreateWindowExW(0, kTrayClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), this);
@@ -76,18 +73,6 @@ void TrayView::showMenu() {
     TrackPopupMenu(menu_.handle(), TPM_RIGHTBUTTON | TPM_BOTTOMALIGN, at.x, at.y, 0, hwnd_,
                    nullptr);
     PostMessageW(hwnd_, WM_NULL, 0, 0);
-}
-
-LRESULT CALLBACK TrayView::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TrayView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (self && self->hwnd_ == window)
-        return self->handle(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TrayView::handle(UINT message, WPARAM wParam, LPARAM lParam) {

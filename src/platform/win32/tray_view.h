@@ -26,10 +26,10 @@ class TrayView {
     const MenuView& menu() const { return menu_; }
     // Whether the icon is in the notification area now.
     bool shown() const { return shown_; }
+    // The messages of its hidden window.
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
 
   private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void sync();
     void showMenu();
 

@@ -4,6 +4,7 @@
 #include "platform/win32/file_dialog.h"
 #include "platform/win32/message_dialog.h"
 #include "platform/win32/text.h"
+#include "platform/win32/window_class.h"
 
 namespace vz {
 namespace {
@@ -44,11 +45,7 @@ void pumpPending() {
 }
 
 Win32Host::Win32Host() {
-    WNDCLASSEXW type{};
-    type.cbSize = sizeof type;
-    type.lpfnWndProc = procedure;
-    type.hInstance = GetModuleHandleW(nullptr);
-    type.lpszClassName = kHostClass;
+    WNDCLASSEXW type = windowClass(kHostClass, procedure);
     RegisterClassExW(&type);
     messages_ = CreateWindowExW(0, kHostClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                 GetModuleHandleW(nullptr), nullptr);
