@@ -80,8 +80,9 @@ void TPrincipal::loadSettings() {
         Menucontextual1Click();  // first run: register the associations
         return;
     }
+    const ProfileText settings = readProfile(path);
     auto readSettingsInteger = [&](const char* section, const char* key, int fallback) {
-        auto value = integerOf(readProfileString(path, section, key, ""));
+        auto value = integerOf(settings.read(section, key, ""));
         return value ? static_cast<int>(*value) : fallback;
     };
     auto readSettingsBoolean = [&](const char* section, const char* key, bool fallback) {
@@ -102,8 +103,8 @@ void TPrincipal::loadSettings() {
     BorrarIsoFin.setChecked(readSettingsBoolean(kSettingsSection, "BorrarIso", false));
     ApagaWindows.setChecked(readSettingsBoolean(kSettingsSection, "ApagaWin", false));
     ReproSoundalFin.setChecked(readSettingsBoolean(kExtrasSection, "ReproSoundFin", false));
-    endSoundPath_ = readProfileString(path, kExtrasSection, "SonidoFin",
-                                      inProgramFolder({"xtras", "convfin.wav"}));
+    endSoundPath_ =
+        settings.read(kExtrasSection, "SonidoFin", inProgramFolder({"xtras", "convfin.wav"}));
 }
 
 void TPrincipal::saveSettings() {
@@ -115,25 +116,35 @@ void TPrincipal::saveSettings() {
     };
     const std::string path = settingsPath();
     ensureSettingsFolder(path);
+    ProfileText settings = openProfile(path);
     auto write = [&](const char* section, const char* key, const std::string& value) {
-        writeProfileString(path, section, key, value);
+        settings.write(section, key, value);
     };
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    write(kSettingsSection, "NivelCompresion", strictInteger(suiComboBox1.text()));
-    write(kSettingsSection, "UsoNC", flag(areasNC.checked()));
-    write(kSettingsSection, "NCvideos", flag(areasNCvideos.checked()));
-    write(kSettingsSection, "NCaudio", flag(areasNCaudio.checked()));
-    write(kSettingsSection, "FrameNC", strictInteger(editframe.text()));
-    write(kSettingsSection, "VerResumen", flag(pausaresumen.checked()));
-    write(kSettingsSection, "MenuContextual", flag(Menucontextual1.checked()));
-    write(kSettingsSection, "ExtensionDAX", flag(DAX1.checked()));
-    write(kSettingsSection, "ExtensionISODAX", flag(ISODAX1.checked()));
-    write(kSettingsSection, "BorrarIso", flag(BorrarIsoFin.checked()));
-    write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
-    write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
-    write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
-    write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
-    write(kExtrasSection, "SonidoFin", endSoundPath_);
+    try {
+        write(kSettingsSection, "NivelCompresion", strictInteger(suiComboBox1.text()));
+        write(kSettingsSection, "UsoNC", flag(areasNC.checked()));
+        write(kSettingsSection, "NCvideos", flag(areasNCvideos.checked()));
+        write(kSettingsSection, "NCaudio", flag(areasNCaudio.checked()));
+        write(kSettingsSection, "FrameNC", strictInteger(editframe.text()));
+        write(kSettingsSection, "VerResumen", flag(pausaresumen.checked()));
+        write(kSettingsSection, "MenuContextual", flag(Menucontextual1.checked()));
+        write(kSettingsSection, "ExtensionDAX", flag(DAX1.checked()));
+        write(kSettingsSection, "ExtensionISODAX", flag(ISODAX1.checked()));
+        write(kSettingsSection, "BorrarIso", flag(BorrarIsoFin.checked()));
+        write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
+        write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
+        write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
+        write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
+        write(kExtrasSection, "SonidoFin", endSoundPath_);
+    } catch (const Error&) {
+        // The keys before a field that is no number are kept, as if each had been written
+        // on its own: the user corrects the field and closes again.
+        if (settings.changed())
+            saveProfile(path, settings);
+        throw;
+    }
+    saveProfile(path, settings);
 }
 
 void TPrincipal::FormClose() {
