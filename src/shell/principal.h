@@ -172,30 +172,30 @@ class TPrincipal : public Form {
     GroupBox suiGroupBox4{*this,
         {.name = "suiGroupBox4", .bounds = {8, 156, 433, 113}, .caption = " Datos: "}};
     Label Label1{suiGroupBox4,
-        {.name = "Label1", .bounds = {8, 20, 112, 17}, .caption = "Entrada (Archivo ISO):"}};
-    Edit editiso{suiGroupBox4, {.name = "editiso", .bounds = {120, 18, 286, 21}}};
+        {.name = "Label1", .bounds = {6, 20, 118, 17}, .caption = "Entrada (Archivo ISO):"}};
+    Edit editiso{suiGroupBox4, {.name = "editiso", .bounds = {124, 18, 286, 21}}};
     SpeedButton SpeedButton1{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton1", .bounds = {408, 18, 21, 21}, .hint = "Buscar...",
+        {.name = "SpeedButton1", .bounds = {410, 18, 21, 21}, .hint = "Buscar...",
          .handCursor = true, .onClick = [this] { SpeedButton1Click(); }}};
     Label Label2{suiGroupBox4,
-        {.name = "Label2", .bounds = {8, 43, 112, 17}, .caption = "Salida (Archivo DAX):"}};
-    Edit editdax{suiGroupBox4, {.name = "editdax", .bounds = {120, 41, 286, 21}}};
+        {.name = "Label2", .bounds = {6, 43, 118, 17}, .caption = "Salida (Archivo DAX):"}};
+    Edit editdax{suiGroupBox4, {.name = "editdax", .bounds = {124, 41, 286, 21}}};
     SpeedButton SpeedButton2{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton2", .bounds = {408, 41, 21, 21}, .hint = "Buscar...",
+        {.name = "SpeedButton2", .bounds = {410, 41, 21, 21}, .hint = "Buscar...",
          .handCursor = true, .onClick = [this] { SpeedButton2Click(); }}};
     CheckBox crealog{suiGroupBox4,
-        {.name = "crealog", .bounds = {8, 66, 112, 17}, .caption = "Crear Log:", .handCursor = true,
+        {.name = "crealog", .bounds = {6, 66, 118, 17}, .caption = "Crear Log:", .handCursor = true,
          .onClick = [this] { crealogClick(); }}};
-    Edit editlog{suiGroupBox4, {.name = "editlog", .bounds = {120, 64, 286, 21}, .enabled = false}};
+    Edit editlog{suiGroupBox4, {.name = "editlog", .bounds = {124, 64, 286, 21}, .enabled = false}};
     SpeedButton SpeedButton3{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton3", .bounds = {408, 64, 21, 21}, .hint = "Buscar...", .enabled = false,
+        {.name = "SpeedButton3", .bounds = {410, 64, 21, 21}, .hint = "Buscar...", .enabled = false,
          .handCursor = true, .onClick = [this] { SpeedButton3Click(); }}};
     CheckBox creaini{suiGroupBox4,
-        {.name = "creaini", .bounds = {8, 89, 112, 17}, .caption = "Crear .INI:",
+        {.name = "creaini", .bounds = {6, 89, 118, 17}, .caption = "Crear .INI:",
          .onClick = [this] { creainiClick(); }}};
-    Edit editini{suiGroupBox4, {.name = "editini", .bounds = {120, 87, 286, 21}, .enabled = false}};
+    Edit editini{suiGroupBox4, {.name = "editini", .bounds = {124, 87, 286, 21}, .enabled = false}};
     SpeedButton btn_ini{suiGroupBox4, Glyph::Ini,
-        {.name = "btn_ini", .bounds = {408, 87, 21, 21}, .enabled = false}};
+        {.name = "btn_ini", .bounds = {410, 87, 21, 21}, .enabled = false}};
 
     GroupBox suiGroupBox3{*this,
         {.name = "suiGroupBox3", .bounds = {8, 296, 249, 121},

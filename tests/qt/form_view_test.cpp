@@ -16,8 +16,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <fstream>
 
 #include "loader/formini.h"
+#include "platform/qt/style.h"
+#include "platform/qt/text.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
@@ -137,6 +140,25 @@ TEST_F(FormViewTest, TypedLettersNeverReachTheLevelOrFrameBox) {
     EXPECT_EQ(form.suiComboBox1.text(), "7") << "one character at most";
 }
 
+TEST_F(FormViewTest, KeysTypedIntoTheLevelBoxPassItsDigitFilter) {
+    auto* level = widget<QComboBox>("suiComboBox1");
+    view.show();
+    QApplication::setActiveWindow(&view);
+    level->setFocus();
+    // The window system delivers keys to the focus widget, the combo box, not its line edit.
+    ASSERT_EQ(QApplication::focusWidget(), level);
+    level->lineEdit()->end(false);
+    QTest::keyClick(level, Qt::Key_Backspace);
+    QTest::keyClicks(level, u"a-"_s);
+    EXPECT_EQ(form.suiComboBox1.text(), "0");
+    EXPECT_EQ(level->lineEdit()->text(), u"0"_s);
+    level->lineEdit()->home(false);
+    QTest::keyClick(level, Qt::Key_Delete);
+    EXPECT_EQ(form.suiComboBox1.text(), "") << "Delete is no typed character";
+    QTest::keyClicks(level, u"5"_s);
+    EXPECT_EQ(form.suiComboBox1.text(), "5");
+}
+
 TEST_F(FormViewTest, AnEmptiedFrameBoxShowsZeroWhenLeft) {
     auto* frame = widget<QLineEdit>("editframe");
     view.show();
@@ -231,6 +253,68 @@ TEST(QtHostModal, TheConfigurationWindowWritesOnOkAndCanBeShownAgain) {
         EXPECT_FALSE(formini.visible());
         EXPECT_TRUE(std::filesystem::exists(dir / "juego.ini")) << showing;
         std::filesystem::remove(dir / "juego.ini");
+    }
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST(LevelBoxView, AStoredLevelShowsWholeAndIsSavedAsStored) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    system.executable = (dir / "vortel").string();
+    std::ofstream(dir / "vortelcfg.ini") << "[CONFIGURACION]\r\nNivelCompresion=12\r\n";
+    TPrincipal form(host, system);
+    form.create("");
+    form.setVisible(true);
+    FormView view(form, host);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    auto* level = qobject_cast<QComboBox*>(view.widgetFor("suiComboBox1"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->lineEdit()->text(), u"12"_s);
+    level->setFocus();
+    level->lineEdit()->end(false);
+    QTest::keyClicks(level, u"3"_s);
+    EXPECT_EQ(level->lineEdit()->text(), u"12"_s) << "typing stays limited to one character";
+    view.widgetFor("editiso")->setFocus();
+    EXPECT_TRUE(view.close());
+    std::ifstream in(dir / "vortelcfg.ini", std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("NivelCompresion=12\r\n"), std::string::npos) << saved;
+}
+
+// Every caption that the mode and the format change shows whole: nothing wider than its
+// control and no control over another, in each of the six states.
+TEST(CaptionsView, EveryStateShowsItsCaptionsWhole) {
+    applyLightStyle(*qApp);
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    TPrincipal form(host, system);
+    FormView view(form, host);
+    for (RadioButton* format : {&form.formatodax, &form.formatocso}) {
+        for (RadioButton* mode : {&form.mcom, &form.mdes, &form.mtrans}) {
+            format->click();
+            mode->click();
+            for (const char* name : {"Label1", "Label2", "BorrarIsoFin", "mtrans"}) {
+                QWidget* shown = view.widgetFor(name);
+                ASSERT_NE(shown, nullptr) << name;
+                SCOPED_TRACE(format->caption() + " " + mode->caption() + " " + name + ": " +
+                             fromQt(shown->property("text").toString()));
+                EXPECT_LE(shown->sizeHint().width(), shown->width());
+                for (QWidget* sibling : shown->parentWidget()->findChildren<QWidget*>(
+                         QString(), Qt::FindDirectChildrenOnly)) {
+                    if (sibling != shown && !sibling->isHidden()) {
+                        EXPECT_FALSE(shown->geometry().intersects(sibling->geometry()))
+                            << fromQt(sibling->objectName());
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -91,7 +91,18 @@ QWidget* buildRadioButton(RadioButton& button, QWidget* parent, Host& host) {
 
 void bindLineEdit(Edit& edit, QLineEdit* line, Host& host) {
     line->installEventFilter(new KeyFilter(edit, host, line));
-    QObject::connect(line, &QLineEdit::textEdited, line, [&edit, &host](const QString& text) {
+    QObject::connect(line, &QLineEdit::textEdited, line, [&edit, &host, line](const QString& text) {
+        // The length limit holds for what the user types or pastes, never for text set by
+        // code: a stored level of 12 shows as 12 and is saved as 12.
+        QString before = toQt(edit.text());
+        if (edit.maxLength() != 0 && static_cast<std::size_t>(text.size()) > edit.maxLength() &&
+            text.size() > before.size()) {
+            int cursor = line->cursorPosition() - static_cast<int>(text.size() - before.size());
+            QSignalBlocker block(line);
+            line->setText(before);
+            line->setCursorPosition(std::max(cursor, 0));
+            return;
+        }
         dispatch(host, [&] { edit.setText(fromQt(text)); });
     });
 }
@@ -101,7 +112,6 @@ QWidget* buildEdit(Edit& edit, QWidget* parent, Host& host) {
     bindLineEdit(edit, widget, host);
     keepInStep<QLineEdit>(edit, widget, [&edit](QLineEdit* w) {
         QSignalBlocker block(w);
-        w->setMaxLength(edit.maxLength() == 0 ? 32767 : static_cast<int>(edit.maxLength()));
         QString text = toQt(edit.text());
         if (w->text() != text)
             w->setText(text);
@@ -114,6 +124,8 @@ QWidget* buildComboBox(ComboBox& combo, QWidget* parent, Host& host) {
     widget->setEditable(true);
     widget->setInsertPolicy(QComboBox::NoInsert);
     bindLineEdit(combo, widget->lineEdit(), host);
+    // Keys reach the combo box, which hands them to its line edit past that edit's filters.
+    widget->installEventFilter(new KeyFilter(combo, host, widget));
     QObject::connect(widget, &QComboBox::activated, widget, [&combo, &host](int index) {
         dispatch(host, [&] { combo.setItemIndex(index); });
     });
@@ -130,8 +142,6 @@ QWidget* buildComboBox(ComboBox& combo, QWidget* parent, Host& host) {
             w->addItems(items);
         }
         w->setMaxVisibleItems(combo.dropDownCount());
-        w->lineEdit()->setMaxLength(combo.maxLength() == 0 ? 32767
-                                                           : static_cast<int>(combo.maxLength()));
         w->setCurrentIndex(combo.itemIndex());
         QString text = toQt(combo.text());
         if (w->lineEdit()->text() != text)
