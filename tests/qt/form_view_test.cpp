@@ -2,6 +2,7 @@
 #include "platform/qt/qt_host.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qplatformwindow.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <fstream>
 
 #include "loader/formini.h"
+#include "platform/qt/application.h"
 #include "platform/qt/style.h"
 #include "platform/qt/text.h"
 #include "shell/principal.h"
@@ -315,6 +317,67 @@ TEST(CaptionsView, EveryStateShowsItsCaptionsWhole) {
                 }
             }
         }
+    }
+}
+
+// The window system's rule for titles: the toolkit appends the application's display name,
+// when one is set, to every title that does not end with it.
+struct WindowSystemTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+
+QString titleShown(const QWidget* window) {
+    return WindowSystemTitle::formatWindowTitle(window->windowTitle(), u" \u2014 "_s);
+}
+
+// What a dialog says on its buttons and labels.
+QStringList textsOf(const QWidget* dialog) {
+    QStringList texts;
+    for (const auto* button : dialog->findChildren<QAbstractButton*>())
+        texts << button->text().remove(u'&');
+    for (const auto* label : dialog->findChildren<QLabel*>())
+        texts << label->text().remove(u'&');
+    return texts;
+}
+
+TEST(ApplicationSetUp, WindowsCarryTheirOwnTitlesAndDialogsSpeakSpanish) {
+    setUpApplication(*qApp);
+    QtHost host;
+    host.setTitle(u":: Vortel Zaduvuv ::"_s);
+    test::FakeSystem system;
+    TPrincipal principal(host, system);
+    Tformini formini(principal.editini);
+    FormView window(principal, host);
+    host.setMainWindow(&window);
+    EXPECT_EQ(titleShown(&window), u":: Vortel Zaduvuv ::"_s);
+
+    std::vector<std::string> titles;
+    QStringList fileDialogTexts;
+    auto closeTheDialog = [&](bool readTexts) {
+        QTimer::singleShot(0, [&, readTexts] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            titles.push_back(fromQt(titleShown(dialog)));
+            if (readTexts)
+                fileDialogTexts = textsOf(dialog);
+            dialog->close();
+        });
+    };
+    closeTheDialog(false);
+    host.showModal(formini);
+    closeTheDialog(true);
+    EXPECT_FALSE(host.runFileDialog(principal.IsoDialog));
+    closeTheDialog(false);
+    principal.MiMensaje.show("Introducir Datos", "texto", MessageIcon::Warning, 1);
+    closeTheDialog(false);
+    host.reportError("error");
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{" :: Archivo de Configuracion .INI", "Seleccionar ISO...",
+                                        "Introducir Datos", ":: Vortel Zaduvuv ::"}));
+    EXPECT_TRUE(fileDialogTexts.contains(u"Cancelar"_s)) << fromQt(fileDialogTexts.join(u'|'));
+    for (const QString& english :
+         {u"Cancel"_s, u"Open"_s, u"File name:"_s, u"Look in:"_s, u"Files of type:"_s}) {
+        EXPECT_FALSE(fileDialogTexts.contains(english)) << fromQt(english);
     }
 }
 

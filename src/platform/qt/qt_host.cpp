@@ -74,11 +74,15 @@ int QtHost::showMessage(const MessageDialog& dialog) {
 
 std::optional<std::string> QtHost::runFileDialog(const FileDialog& dialog) {
     QFileDialog qt(mainWindow_, toQt(dialog.title()));
-    qt.setOption(QFileDialog::DontUseNativeDialog);
+    bool save = dialog.kind() == FileDialog::Kind::Save;
+    // The desktop's own dialog where it offers one, except an open dialog that may name a
+    // file yet to be written, which the desktop's open dialogs refuse: the toolkit's dialog,
+    // in Spanish, does that.
+    if (!save && !dialog.options().fileMustExist)
+        qt.setOption(QFileDialog::DontUseNativeDialog);
     qt.setOption(QFileDialog::ReadOnly, false);
     qt.setNameFilters(qtNameFilters(dialog.filter()));
     qt.setDefaultSuffix(toQt(dialog.defaultExtension()));
-    bool save = dialog.kind() == FileDialog::Kind::Save;
     qt.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     qt.setFileMode(dialog.options().fileMustExist ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
@@ -120,7 +124,7 @@ void QtHost::showModal(Form& form) {
 }
 
 void QtHost::reportError(const std::string& text) {
-    QMessageBox::critical(mainWindow_, QApplication::applicationDisplayName(), toQt(text));
+    QMessageBox::critical(mainWindow_, title_, toQt(text));
 }
 
 void QtHost::minimizedToTray() {
