@@ -157,6 +157,7 @@ void TPrincipal::SpeedButton1Click() {
                          : current == Mode::Descomprimir
                              ? this->*chosen->openDialog
                              : this->*traitsOf(chosen->partner).openDialog;
+    dialog.setPurpose("Entradas");
     if (!dialog.execute())
         return;
     editiso.setText(dialog.fileName);
@@ -178,6 +179,7 @@ void TPrincipal::SpeedButton2Click() {
         return;
     const Mode current = mode();
     FileDialog& dialog = current == Mode::Descomprimir ? IsoDialog : this->*chosen->openDialog;
+    dialog.setPurpose("Salidas");
     if (current == Mode::Comprimir)
         dialog.fileName = namePart(editdax.text());
     if (dialog.execute())

@@ -371,6 +371,8 @@ class TPrincipal : public Form {
     void endOfRun();
     void showNoDataToDelete();
     void loadSettings();
+    // The file dialogs open in the folder last used for their purpose, kept in the settings.
+    void keepDialogFolders();
     // The user's configuration folder exists before a settings file is written there.
     void ensureSettingsFolder(const std::string& path);
     // The daxziso.ini the user picks, proposed as the one last switched on.

@@ -11,6 +11,9 @@ namespace vz {
 namespace {
 
 constexpr const char* kSettingsName = "vortelcfg.ini";
+// Our own section: the folders the file dialogs last used, by purpose. The load and the save
+// of the options leave it alone; the reset to defaults deletes it with the file.
+constexpr const char* kFoldersSection = "CARPETAS";
 
 // Decimal with a sign, or hexadecimal after "$" or "0x"; nothing for anything else.
 std::optional<long long> integerOf(const std::string& text) {
@@ -74,6 +77,7 @@ void TPrincipal::ensureSettingsFolder(const std::string& path) {
 }
 
 void TPrincipal::loadSettings() {
+    keepDialogFolders();
     // Decided once: on Windows every decision probes the folder with a file.
     const std::string path = settingsPath();
     if (!system.fileExists(path)) {
@@ -105,6 +109,38 @@ void TPrincipal::loadSettings() {
     ReproSoundalFin.setChecked(readSettingsBoolean(kExtrasSection, "ReproSoundFin", false));
     endSoundPath_ =
         settings.read(kExtrasSection, "SonidoFin", inProgramFolder({"xtras", "convfin.wav"}));
+}
+
+void TPrincipal::keepDialogFolders() {
+    FolderMemory memory{
+        .recall =
+            [this](const std::string& purpose) {
+                return readProfileString(settingsPath(), kFoldersSection, purpose, "");
+            },
+        .remember =
+            [this](const std::string& purpose, const std::string& folder) {
+                const std::string path = settingsPath();
+                try {
+                    ensureSettingsFolder(path);
+                    ProfileText settings = openProfile(path);
+                    if (settings.read(kFoldersSection, purpose, "") == folder)
+                        return;
+                    settings.write(kFoldersSection, purpose, folder);
+                    saveProfile(path, settings);
+                } catch (const ProfileWriteError&) {
+                    // Only a convenience is lost; the close reports a file it cannot write.
+                }
+            },
+    };
+    // The image dialogs serve inputs and outputs: their pickers name the purpose of each use.
+    for (FileDialog* images : {&IsoDialog, &DaxDialog, &OpenCISO})
+        images->keepFolders(memory, "");
+    SaveDialog1.keepFolders(memory, "Logs");
+    OpenLVT.keepFolders(memory, "Listas");
+    SaveLVT.keepFolders(memory, "Listas");
+    IniDialog.keepFolders(memory, "Cargador");
+    DialogUSBConfig.keepFolders(memory, "Cargador");
+    OpenSound.keepFolders(memory, "Sonidos");
 }
 
 void TPrincipal::saveSettings() {

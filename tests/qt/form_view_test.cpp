@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -288,6 +289,33 @@ TEST(LevelBoxView, AStoredLevelShowsWholeAndIsSavedAsStored) {
     std::ifstream in(dir / "vortelcfg.ini", std::ios::binary);
     std::string saved((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(saved.find("NivelCompresion=12\r\n"), std::string::npos) << saved;
+}
+
+TEST(QtHostFileDialog, OpensInTheFolderLastUsedUnlessThePresetNamesOne) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "usada");
+    std::filesystem::create_directory(dir / "propuesta");
+    QtHost host;
+    FileDialog dialog(host, {.name = "IsoDialog", .title = "Seleccionar ISO..."});
+    dialog.keepFolders({.recall = [&](const std::string&) { return (dir / "usada").string(); },
+                        .remember = [](const std::string&, const std::string&) {}},
+                       "Entradas");
+    std::vector<std::string> shown;
+    auto readFolder = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(qt, nullptr);
+            shown.push_back(fromQt(qt->directory().absolutePath()));
+            qt->reject();
+        });
+    };
+    readFolder();
+    EXPECT_FALSE(dialog.execute());
+    dialog.fileName = (dir / "propuesta" / "juego.iso").string();
+    readFolder();
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{(dir / "usada").string(), (dir / "propuesta").string()}));
 }
 
 // Every caption that the mode and the format change shows whole: nothing wider than its

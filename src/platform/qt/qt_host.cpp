@@ -88,12 +88,16 @@ std::optional<std::string> QtHost::runFileDialog(const FileDialog& dialog) {
                                                   : QFileDialog::AnyFile);
     if (!dialog.options().overwritePrompt)
         qt.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!dialog.fileName.empty()) {
-        QFileInfo preset(toQt(dialog.fileName));
-        if (preset.fileName() != toQt(dialog.fileName))
-            qt.setDirectory(preset.absolutePath());
-        qt.selectFile(preset.fileName());
+    // A preset name with a folder opens there; one without opens in the folder last used.
+    QFileInfo preset(toQt(dialog.fileName));
+    if (!dialog.fileName.empty() && preset.fileName() != toQt(dialog.fileName)) {
+        qt.setDirectory(preset.absolutePath());
+    } else if (QFileInfo folder(toQt(dialog.initialFolder()));
+               !dialog.initialFolder().empty() && folder.isDir()) {
+        qt.setDirectory(folder.absoluteFilePath());
     }
+    if (!dialog.fileName.empty())
+        qt.selectFile(preset.fileName());
     if (qt.exec() != QDialog::Accepted || qt.selectedFiles().isEmpty())
         return std::nullopt;
     return fromQt(qt.selectedFiles().first());
