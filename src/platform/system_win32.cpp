@@ -1,7 +1,9 @@
+// The other system headers need what windows.h declares.
+#include <windows.h>
+
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <filesystem>
 

@@ -46,7 +46,7 @@ class ToolsInFolderWithBlanks : public testing::Test {
 };
 
 TEST_F(ToolsInFolderWithBlanks, CreateProcessStartsTheToolByItsPathAndReturnsItsCode) {
-    CommandLine usage = cisoMainLine(folder, " 12", "a", "b");
+    CommandLine usage = cisoMainLine(folder, {.csoLevel = " 12", .input = "a", .output = "b"});
     EXPECT_EQ(usage.text.substr(0, folder.size()), folder) << "the folder is not quoted";
     EXPECT_EQ(EjecutarYEsperar(usage, kShowNormal), 1);
     CommandLine missing = usage;
@@ -67,13 +67,16 @@ TEST_F(ToolsInFolderWithBlanks, RoundTripsThroughBothToolsWithAnsiFileNames) {
     std::string cso = iso.substr(0, iso.size() - 4) + ".cso";
     std::string dax = iso.substr(0, iso.size() - 4) + ".dax";
     std::string back1 = iso + ".1", back2 = iso + ".2";
-    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, " 9", iso, cso), kShowNormal), 0);
-    EXPECT_EQ(EjecutarYEsperar(cisoMainLine(folder, " 0", cso, back1), kShowNormal), 0);
-    DaxMainLine compress;
-    compress.options = daxOptionPieces("9", true, "8192", false, false);
-    compress.input = iso;
-    compress.output = dax;
-    compress.log = "";
+    EXPECT_EQ(
+        EjecutarYEsperar(cisoMainLine(folder, {.csoLevel = " 9", .input = iso, .output = cso}),
+                         kShowNormal),
+        0);
+    EXPECT_EQ(
+        EjecutarYEsperar(cisoMainLine(folder, {.csoLevel = " 0", .input = cso, .output = back1}),
+                         kShowNormal),
+        0);
+    MainLine compress{
+        .options = daxOptionPieces("9", true, "8192", false, false), .input = iso, .output = dax};
     EXPECT_EQ(EjecutarYEsperar(daxMainLine(folder, compress), kShowNormal), 0);
     EXPECT_EQ(EjecutarYEsperar(daxUnpackLine(folder, dax, back2), kShowNormal), 0);
     for (const std::string& back : {back1, back2}) {
