@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "jobs/command_lines.h"
 #include "platform/controls.h"
@@ -40,6 +41,12 @@ class TPrincipal : public Form {
     void FormClose();
     void Restablecervalorespordefecto1Click();
     void AbrirArchivo(const std::string& path);
+    // Files and folders dropped on the window: one file of a kind AbrirArchivo takes is
+    // opened as at start; image files and folders become jobs of the process list.
+    void FormDropFiles(const std::vector<std::string>& paths);
+    // A job for each image file, and for each image in each folder, that the current mode
+    // takes as input; whatever gives none is named in a message.
+    void addJobsFor(const std::vector<std::string>& paths);
     // The settings file: beside the program, or in the user's configuration folder when
     // the program folder cannot be written.
     std::string settingsPath() const;
@@ -62,6 +69,8 @@ class TPrincipal : public Form {
     void SpeedButton4Click();
     void DAX1Click();
     void ISODAX1Click();
+    // The output name the input picker derives from an input in the current mode.
+    std::string outputFor(const std::string& input, const FormatTraits& chosen) const;
 
     // Conversion jobs.
     void IniciarClick();
@@ -82,6 +91,8 @@ class TPrincipal : public Form {
     void BotonSaveLVTClick();
     // The list is empty exactly when the input cell of its first row is.
     bool listEmpty() const;
+    // Puts the job after the last one, or into the first row of an empty list.
+    void appendJob(const std::string& input, const std::string& output);
 
     // Loader plug-in configuration and its USB host mode.
     void CrearConfiguracionDAXZISOINI1Click();

@@ -30,6 +30,25 @@ class CommandLineOpen : public testing::TestWithParam<OpenCase> {
     TPrincipal form{host, system};
 };
 
+TEST(CommandLineOpenFolder, AFolderBecomesTheJobsOfItsImages) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    system.executable = (dir / "vortel").string();
+    std::ofstream(dir / "vortelcfg.ini") << "[CONFIGURACION]\r\nFormatoCSO=1\r\n";
+    std::filesystem::create_directory(dir / "isos");
+    for (const char* name : {"b.iso", "a.iso", "a.cso"})
+        std::ofstream(dir / "isos" / name) << "x";
+    TPrincipal form(host, system);
+    form.create((dir / "isos").string());
+    auto in = [&](const char* name) { return (dir / "isos" / name).string(); };
+    EXPECT_EQ(test::gridRows(form.suiStringGrid1),
+              (test::Rows{{in("a.iso"), in("a.cso")}, {in("b.iso"), in("b.cso")}}));
+    EXPECT_TRUE(form.usarlotes.checked());
+    EXPECT_FALSE(form.PaneLotes.collapsed());
+    EXPECT_TRUE(host.messages.empty());
+}
+
 TEST_P(CommandLineOpen, PreparesTheJob) {
     std::string path;
     if (!GetParam().file.empty()) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -289,6 +291,12 @@ FormView::FormView(Form& form, Host& host, std::function<void()> onTrayButton, Q
     if (form.mainMenu())
         buildMenuBar(*form.mainMenu(), std::move(onTrayButton));
     buildChildren(form, this);
+    if (form.onDropFiles) {
+        setAcceptDrops(true);
+        // A text field takes dropped text, but files dropped on it are the window's.
+        for (QLineEdit* line : findChildren<QLineEdit*>())
+            line->installEventFilter(this);
+    }
     QPointer<FormView> guard(this);
     form.observe([guard] {
         if (guard)
@@ -415,6 +423,34 @@ void FormView::syncForm() {
         }
     }
     showNormal();
+}
+
+void FormView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void FormView::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void FormView::dropEvent(QDropEvent* event) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths.push_back(fromQt(url.isLocalFile() ? url.toLocalFile() : url.toString()));
+    event->acceptProposedAction();
+    run([&] { form_.onDropFiles(paths); });
+}
+
+bool FormView::eventFilter(QObject* watched, QEvent* event) {
+    bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+    if (drag && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
+        // Ignored here, the drag goes on to the window.
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormView::closeEvent(QCloseEvent* event) {
