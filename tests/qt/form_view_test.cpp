@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <filesystem>
 #include <fstream>
 
@@ -406,6 +408,47 @@ TEST(ApplicationSetUp, WindowsCarryTheirOwnTitlesAndDialogsSpeakSpanish) {
     for (const QString& english :
          {u"Cancel"_s, u"Open"_s, u"File name:"_s, u"Look in:"_s, u"Files of type:"_s}) {
         EXPECT_FALSE(fileDialogTexts.contains(english)) << fromQt(english);
+    }
+}
+
+TEST(ApplicationSetUp, TheFileListNamesFoldersAndDatesInSpanish) {
+    setUpApplication(*qApp);
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "juegos");
+    std::ofstream(dir / "juego.iso") << "x";
+    const QString modified =
+        QLocale(QLocale::Spanish, QLocale::Spain)
+            .toString(QFileInfo(toQt((dir / "juego.iso").string())).lastModified(),
+                      QLocale::ShortFormat);
+    const bool desktopSpanish =
+        QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Spanish;
+    QtHost host;
+    // An open dialog, always the toolkit's, and a save dialog, the desktop's where it speaks
+    // Spanish.
+    for (auto kind : {FileDialog::Kind::Open, FileDialog::Kind::Save}) {
+        FileDialog dialog(host, {.name = "Lista", .kind = kind, .title = "Lista"});
+        dialog.fileName = (dir / "juego.iso").string();
+        std::vector<std::string> kinds;
+        std::vector<std::string> dates;
+        QTimer::singleShot(0, [&] {
+            auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(qt, nullptr);
+            EXPECT_TRUE(qt->testOption(QFileDialog::DontUseNativeDialog) || desktopSpanish)
+                << "a desktop that does not speak Spanish does not show its own dialog";
+            auto* list = qt->findChild<QTreeView*>(u"treeView"_s);
+            ASSERT_NE(list, nullptr);
+            QAbstractItemModel* files = list->model();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(list->rootIndex()) == 2; }));
+            for (int row = 0; row < files->rowCount(list->rootIndex()); ++row) {
+                kinds.push_back(fromQt(files->index(row, 2, list->rootIndex()).data().toString()));
+                dates.push_back(fromQt(files->index(row, 3, list->rootIndex()).data().toString()));
+            }
+            qt->reject();
+        });
+        EXPECT_FALSE(dialog.execute());
+        ASSERT_EQ(kinds.size(), 2u);
+        EXPECT_EQ(kinds[0], "Carpeta");
+        EXPECT_EQ(dates[1], fromQt(modified));
     }
 }
 

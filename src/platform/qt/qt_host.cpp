@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,6 +19,31 @@ namespace vz {
 
 using namespace Qt::StringLiterals;
 namespace {
+
+// The toolkit's file list dates files in the system's language whatever the program speaks;
+// the window speaks Spanish, so its list does too.
+class ListDatedInSpanish : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int kModifiedColumn = 3;
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            return QLocale().toString(files->lastModified(mapToSource(index)),
+                                      QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The desktop's own dialog (its platform dialog or portal) speaks the desktop's language and
+// its open dialogs refuse a file yet to be written. It serves where it speaks Spanish and can
+// do what the dialog must; elsewhere the toolkit's dialog, in Spanish, does.
+bool desktopDialogFits(const FileDialog& dialog) {
+    const QStringList languages = QLocale::system().uiLanguages();
+    const bool spanish =
+        !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Spanish;
+    return spanish && (dialog.kind() == FileDialog::Kind::Save || dialog.options().fileMustExist);
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -75,11 +102,9 @@ int QtHost::showMessage(const MessageDialog& dialog) {
 std::optional<std::string> QtHost::runFileDialog(const FileDialog& dialog) {
     QFileDialog qt(mainWindow_, toQt(dialog.title()));
     bool save = dialog.kind() == FileDialog::Kind::Save;
-    // The desktop's own dialog where it offers one, except an open dialog that may name a
-    // file yet to be written, which the desktop's open dialogs refuse: the toolkit's dialog,
-    // in Spanish, does that.
-    if (!save && !dialog.options().fileMustExist)
+    if (!desktopDialogFits(dialog))
         qt.setOption(QFileDialog::DontUseNativeDialog);
+    qt.setProxyModel(new ListDatedInSpanish(&qt));
     qt.setOption(QFileDialog::ReadOnly, false);
     qt.setNameFilters(qtNameFilters(dialog.filter()));
     qt.setDefaultSuffix(toQt(dialog.defaultExtension()));
