@@ -1,38 +1,196 @@
 #!/usr/bin/env bash
-# Builds the .deb, installs it, starts the window offscreen, runs a tool, and removes it.
+# The .deb as a new user meets it: lintian and desktop-file-validate clean; installed; the
+# manual pages and the tools on the PATH; then, as a fresh user logged in to a desktop under
+# Xvfb, files opened from the desktop and the menu entry start the installed program with
+# the file, the program writes no entry of its own and its settings only in the user's
+# folder (for root too); removed, nothing of it is left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+scripts/deps.sh lintian desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl \
+  libglib2.0-bin man-db xvfb xauth openbox wmctrl procps
 scripts/build.sh
+rm -f build/vortel-zaduvuv_*.deb
 (cd build && cpack -G DEB >/dev/null)
-deb=$(ls build/vortel-zaduvuv_*.deb | head -n 1)
+deb=$(ls build/vortel-zaduvuv_*.deb)
 echo "package: $deb"
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+
+fail() {
+  echo "package check: $*" >&2
+  exit 1
+}
+
+if ! report=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1); then
+  echo "$report"
+  fail "lintian reports errors or warnings"
+fi
+
+user=vzcheck$$
 work=$(mktemp -d)
-chmod 777 "$work"
-trap 'rm -rf "$work"' EXIT
-# The window, as an ordinary user: it must still be running when the timeout ends it.
-status=0
-timeout 5 runuser -u nobody -- env HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=offscreen \
-  /usr/bin/vortel >"$work/window.log" 2>&1 || status=$?
-if [ "$status" -ne 124 ]; then
-  cat "$work/window.log"
-  echo "package check: the window ended early with status $status"
-  exit 1
-fi
-head -c 3000000 /dev/urandom >"$work/a.iso"
-tools=/usr/lib/vortel-zaduvuv/kvt
-"$tools/ciso" --quiet 9 "$work/a.iso" "$work/a.cso"
-"$tools/ciso" --quiet 0 "$work/a.cso" "$work/b.iso"
-cmp "$work/a.iso" "$work/b.iso"
-"$tools/daxcr" --quiet -a8192 "$work/a.iso" "$work/a.dax"
-"$tools/daxcr" --quiet -d "$work/a.dax" "$work/c.iso"
-cmp "$work/a.iso" "$work/c.iso"
-test -f /usr/share/applications/vortel-zaduvuv.desktop
-test -f /usr/share/icons/hicolor/64x64/apps/vortel-zaduvuv.png
+chmod 755 "$work"
+session=""
+cleanup() {
+  # The user's window manager; every program the check started it has closed itself.
+  [ -z "$session" ] || kill "$session" 2>/dev/null || true
+  sleep 0.5
+  userdel -r "$user" >/dev/null 2>&1 || true
+  rm -rf "$work"
+  # A check that failed half-way leaves no package behind either.
+  DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vortel-zaduvuv >/dev/null 2>&1 || true
+}
+trap cleanup EXIT
+
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+dpkg -L vortel-zaduvuv >"$work/files"
+
+desktop-file-validate /usr/share/applications/vortel-zaduvuv.desktop ||
+  fail "the installed desktop entry is not valid"
+for page in vortel vortel-ciso vortel-daxcr; do
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 \
+    "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "man -l $page: $warnings"
+  LC_ALL=C.UTF-8 man -l "/usr/share/man/man1/$page.1.gz" | grep -q "^NAME" ||
+    fail "man -l $page shows no page"
+done
+for size in 16 22 24 32 48 64 128 256; do
+  icon=/usr/share/icons/hicolor/${size}x${size}/apps/vortel-zaduvuv.png
+  identify -format "%wx%h" "$icon" | grep -qx "${size}x${size}" || fail "$icon is not ${size}px"
+done
+test -f /usr/lib/vortel-zaduvuv/compatibilidad.html || fail "no compatibility list"
+
+# A fresh user with a desktop session of their own.
+useradd -m -s /bin/bash "$user"
+uid=$(id -u "$user")
+home=$(getent passwd "$user" | cut -d: -f6)
+runtime="$work/runtime"
+install -d -m 700 -o "$user" "$runtime"
+
+# Runs a command as the user, inside their session (display and desktop given).
+as_user() {
+  runuser -u "$user" -- env -i HOME="$home" USER="$user" LOGNAME="$user" PATH=/usr/bin:/bin \
+    XDG_RUNTIME_DIR="$runtime" DISPLAY="$display" XDG_CURRENT_DESKTOP="$desktop" \
+    LANG=C.UTF-8 "$@"
+}
+
+# The newest vortel process of $1, or nothing when none starts within 10 seconds.
+wait_for_program() {
+  local owner=$1 pid
+  for _ in $(seq 100); do
+    pid=$(pgrep -n -u "$owner" -x vortel || true)
+    if [ -n "$pid" ]; then
+      echo "$pid"
+      return
+    fi
+    sleep 0.1
+  done
+}
+
+# Ends it through the window's close button, as a user would, so that it saves its settings.
+close_program() {
+  local pid=$1
+  for _ in $(seq 50); do
+    DISPLAY="$display" wmctrl -c "Vortel Zaduvuv" 2>/dev/null || true
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.2
+  done
+  kill "$pid"
+  fail "the window did not close"
+}
+
+# Started with exactly this file, the installed program.
+expect_started_with() {
+  local what=$1 file=$2 pid
+  pid=$(wait_for_program "$user")
+  [ -n "$pid" ] || fail "$what started no program"
+  [ "$(readlink "/proc/$pid/exe")" = /usr/lib/vortel-zaduvuv/vortel ] ||
+    fail "$what started $(readlink "/proc/$pid/exe")"
+  mapfile -d '' argv <"/proc/$pid/cmdline"
+  [ "${argv[*]:1}" = "$file" ] || fail "$what started vortel with '${argv[*]:1}', not '$file'"
+  echo "$what: vortel ${argv[*]:1}"
+  close_program "$pid"
+}
+
+display=""
+for number in $(seq 90 189); do
+  if [ ! -e "/tmp/.X$number-lock" ] && [ ! -e "/tmp/.X11-unix/X$number" ]; then
+    display=:$number
+    break
+  fi
+done
+[ -n "$display" ] || fail "no free display for Xvfb"
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 50); do
+  [ -S "/tmp/.X11-unix/X${display#:}" ] && break
+  sleep 0.1
+done
+desktop=""
+as_user openbox >/dev/null 2>&1 &
+session=$!
+sleep 1
+
+files="$home/Juegos PSP"
+as_user mkdir -p "$files"
+head -c 1000000 /dev/urandom >"$work/juego.iso"
+as_user cp "$work/juego.iso" "$files/juego ñ.iso"
+printf '%s\n' "$files/juego ñ.iso" "$files/juego ñ.cso" >"$work/lista.lvt"
+as_user cp "$work/lista.lvt" "$files/lista.lvt"
+
+# The tools on the PATH, as the user.
+as_user vortel-ciso --quiet 9 "$files/juego ñ.iso" "$files/juego ñ.cso"
+as_user vortel-daxcr --quiet "$files/juego ñ.iso" "$files/juego.dax"
+as_user vortel-daxcr --quiet -d "$files/juego.dax" "$files/vuelta.iso"
+cmp "$files/juego ñ.iso" "$files/vuelta.iso" || fail "the tools on the PATH changed the image"
+
+# The package's MIME types serve a user who never started the program.
+for pair in "juego ñ.cso:application/x-compressed-iso" "juego.dax:application/x-dax-image" \
+  "lista.lvt:application/x-vortel-list" "juego ñ.iso:application/x-cd-image"; do
+  type=$(as_user xdg-mime query filetype "$files/${pair%%:*}")
+  [ "$type" = "${pair#*:}" ] || fail "${pair%%:*} is $type, not ${pair#*:}"
+done
+
+# Opening files from the desktop, first without any desktop of a known kind, then as GNOME.
+for desktop in "" GNOME; do
+  for file in "juego ñ.iso" "juego ñ.cso" "lista.lvt"; do
+    as_user xdg-open "$files/$file" >/dev/null 2>&1 &
+    expect_started_with "xdg-open ($desktop) $file" "$files/$file"
+  done
+done
+# The menu's entry, launched as the desktop launches it.
+desktop=GNOME
+as_user gio launch /usr/share/applications/vortel-zaduvuv.desktop >/dev/null 2>&1 &
+expect_started_with "the menu entry" ""
+
+# The first start set the user's defaults without an entry that hides the installed one.
+[ ! -e "$home/.local/share/applications/vortel-zaduvuv.desktop" ] ||
+  fail "the program wrote a desktop entry of its own"
+grep -q "^application/x-compressed-iso=vortel-zaduvuv.desktop;" "$home/.config/mimeapps.list" ||
+  fail "the first start set no default application"
+[ -f "$home/.config/vortel-zaduvuv/vortelcfg.ini" ] || fail "no settings in the user's folder"
+
+# Root's settings go to root's folder too, never into the program folder.
+root_home="$work/root-home"
+mkdir -p "$root_home"
+env -i HOME="$root_home" PATH=/usr/bin:/bin DISPLAY="$display" XDG_RUNTIME_DIR="$work" \
+  /usr/bin/vortel >/dev/null 2>&1 &
+pid=$(wait_for_program root)
+[ -n "$pid" ] || fail "root could not start the program"
+sleep 1
+close_program "$pid"
+[ -f "$root_home/.config/vortel-zaduvuv/vortelcfg.ini" ] || fail "no settings in root's folder"
+[ -z "$(find /usr/lib/vortel-zaduvuv -newer "$work/files" -print -quit)" ] ||
+  fail "the program wrote into its folder: $(find /usr/lib/vortel-zaduvuv -newer "$work/files")"
+
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vortel-zaduvuv >/dev/null
-if [ -e /usr/lib/vortel-zaduvuv ] || [ -e /usr/bin/vortel ]; then
-  echo "package check: files left after removal"
-  exit 1
-fi
-echo "package check: installed, started, converted and removed"
+left=$(while read -r path; do
+  if [ -L "$path" ] || { [ -e "$path" ] && [ ! -d "$path" ]; }; then echo "$path"; fi
+done <"$work/files")
+[ -z "$left" ] || fail "left after removal: $left"
+for folder in /usr/lib/vortel-zaduvuv /usr/share/doc/vortel-zaduvuv; do
+  [ ! -e "$folder" ] || fail "left after removal: $folder"
+done
+desktop=""
+type=$(as_user xdg-mime query filetype "$files/juego.dax")
+[ "$type" != application/x-dax-image ] || fail "the DAX type outlived the package"
+echo "package check: lintian clean; installed; opened from the desktop and the menu; removed"

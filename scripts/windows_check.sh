@@ -7,3 +7,4 @@ scripts/deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 cmake 
 scripts/build.sh windows
 export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build-win/wineprefix}"
 wine build-win/tests/behaviour_tests.exe
+wine build-win/tests/tools/tool_run_tests.exe

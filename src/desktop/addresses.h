@@ -1,4 +1,4 @@
-// The program's two web addresses, kept in one place.
+// The update manifest's web address.
 #pragma once
 
 namespace vz {
@@ -6,7 +6,5 @@ namespace vz {
 // Handed to the update module, which fetches it; the program never reads it.
 inline constexpr const char* kUpdateManifestAddress =
     "https://vortelzaduvuv.example/actualizaciones/vortel.ezm";
-inline constexpr const char* kCompatibilityListAddress =
-    "https://vortelzaduvuv.example/compatibilidad/";
 
 }  // namespace vz

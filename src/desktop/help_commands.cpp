@@ -30,7 +30,9 @@ void TPrincipal::Actualizar1Click() {
 }
 
 void TPrincipal::ListadeCompatibilidad1Click() {
-    system.openAddress(kCompatibilityListAddress);
+    // The list ships with the program, so it opens without a network and matches the tools
+    // that came with it.
+    system.openAddress(inProgramFolder({"compatibilidad.html"}));
 }
 
 void TPrincipal::Acercade1Click() {
@@ -42,7 +44,9 @@ void TPrincipal::Acercade1Click() {
 }
 
 void TPrincipal::playEndSound() {
-    system.playSound(endSoundPath_);
+    if (!system.playSound(endSoundPath_)) {
+        suiStatusBar1.setPanelText(0, "No se pudo reproducir el sonido al terminar");
+    }
 }
 
 void TPrincipal::SonidoalTerminar1Click() {

@@ -1,149 +1,163 @@
-// "Iniciar": one job from the path fields or every job of the process list, each through one
-// or two tool runs, then the end-of-run actions.
-#include <string>
-#include <vector>
+#include "jobs/job_runner.h"
 
-#include "jobs/command_lines.h"
-#include "platform/host.h"
+#include "jobs/progress_line.h"
 #include "platform/paths.h"
-#include "platform/process.h"
+#include "platform/same_file.h"
 #include "platform/system.h"
-#include "shell/principal.h"
 
 namespace vz {
-namespace {
 
-struct Job {
-    std::string source;  // the input as the user named it; a conversion reads a temporary ISO
-    std::string output;
-};
+JobRunner::JobRunner(RunPlan plan, System& system, Post post, RunListener& listener)
+    : plan_(std::move(plan)),
+      system_(system),
+      post_(std::move(post)),
+      listener_(listener),
+      self_(std::make_shared<JobRunner*>(this)) {}
 
-// Runs the jobs of one press of "Iniciar" with the options the window shows now.
-class JobRunner {
-  public:
-    JobRunner(TPrincipal& window, const FormatTraits& format, bool listRun)
-        : w_(window), listRun_(listRun), format_(format), mode_(window.mode()) {}
-
-    void run(const Job& job) {
-        results_.clear();
-        std::string input = job.source;
-        std::string temporary;
-        if (mode_ == Mode::Conversion) {
-            temporary = freeTemporaryPath(job);
-            run(traitsOf(format_.partner).unpackLine(w_.programFolder(), input, temporary));
-            input = temporary;
-        }
-        run(mainLine(job, input));
-        if (!temporary.empty())
-            w_.system.deleteFile(temporary);
-        deleteSourceIfDone(job);
-    }
-
-    // In a single DAX job the loader configuration window comes first, while the window is
-    // still shown.
-    void configureLoaderFirst() {
-        if (format_.loaderOptions && mode_ != Mode::Descomprimir && w_.creaini.checked() &&
-            w_.configurationForm()) {
-            w_.host.showModal(*w_.configurationForm());
-        }
-    }
-
-  private:
-    CommandLine mainLine(const Job& job, const std::string& input) const {
-        const bool decompress = mode_ == Mode::Descomprimir;
-        MainLine line;
-        line.wait = !listRun_ && w_.pausaresumen.checked();
-        line.decompress = decompress;
-        line.csoLevel = csoLevelPiece(decompress, w_.suiComboBox1.text());
-        line.input = input;
-        line.output = job.output;
-        if (!decompress) {
-            line.options = w_.OpcionesDAX();
-            if (w_.crealog.checked()) {
-                line.log = listRun_ ? changeExtension(job.source, ".txt") : w_.editlog.text();
-            }
-        }
-        return format_.mainLine(w_.programFolder(), line);
-    }
-
-    void run(const CommandLine& line) { results_.push_back(EjecutarYEsperar(line, kShowNormal)); }
-
-    // The temporary ISO never takes the name of a file that is already there, such as the
-    // user's own juego.iso beside juego.dax; then a free name in the same folder is used.
-    std::string freeTemporaryPath(const Job& job) const {
-        std::string wanted =
-            listRun_ ? folderPart(job.source) + "temp.iso" : changeExtension(job.output, ".iso");
-        std::string candidate = wanted;
-        for (int n = 1; w_.system.fileExists(candidate); ++n) {
-            candidate = changeExtension(wanted, "") + "-" + std::to_string(n) + ".iso";
-        }
-        return candidate;
-    }
-
-    // The user's input goes only when every tool run of the job succeeded and the output is
-    // there.
-    void deleteSourceIfDone(const Job& job) const {
-        if (!w_.BorrarIsoFin.checked())
-            return;
-        for (int result : results_) {
-            if (result != 0)
-                return;
-        }
-        if (w_.system.fileExists(job.output))
-            w_.system.deleteFile(job.source);
-    }
-
-    TPrincipal& w_;
-    bool listRun_;
-    const FormatTraits& format_;
-    Mode mode_;
-    std::vector<int> results_;
-};
-
-}  // namespace
-
-DaxOptionPieces TPrincipal::OpcionesDAX() const {
-    return daxOptionPieces(suiComboBox1.text(), areasNC.checked(), editframe.text(),
-                           areasNCvideos.checked(), areasNCaudio.checked());
+JobRunner::~JobRunner() {
+    *self_ = nullptr;
+    if (tool_)
+        tool_->stop();
 }
 
-void TPrincipal::IniciarClick() {
-    bool listRun = !listEmpty();
-    if (!listRun) {
-        if (editiso.text().empty() || editdax.text().empty()) {
-            MiMensaje.show(
-                "Introducir Datos",
-                "Debe rellenar los datos de entrada y salida para poder iniciar algun proceso",
-                MessageIcon::Warning, 1);
-            return;
-        }
-    }
-    const FormatTraits* chosen = format();
-    if (!chosen)
+void JobRunner::start() {
+    running_ = true;
+    results_.assign(plan_.jobs.size(), JobResult{});
+    job_ = 0;
+    startJob();
+}
+
+void JobRunner::cancel() {
+    if (!running_ || cancelled_)
         return;
-    JobRunner runner(*this, *chosen, listRun);
-    if (listRun) {
-        minimizeToTray();
-        for (int row = 0; row < suiStringGrid1.rowCount(); ++row) {
-            runner.run({suiStringGrid1.cell(0, row), suiStringGrid1.cell(1, row)});
-        }
-    } else {
-        Job job{editiso.text(), editdax.text()};
-        runner.configureLoaderFirst();
-        minimizeToTray();
-        runner.run(job);
-    }
-    endOfRun();
+    cancelled_ = true;
+    if (tool_)
+        tool_->stop();
 }
 
-void TPrincipal::endOfRun() {
-    if (ApagaWindows.checked()) {
-        system.powerOff();
-        close();
+void JobRunner::startJob() {
+    if (job_ == plan_.jobs.size() || cancelled_) {
+        endRun();
+        return;
     }
-    if (ReproSoundalFin.checked())
-        playEndSound();
-    restoreFromTray();
+    const RunJob& job = plan_.jobs[job_];
+    listener_.jobStarted(job_, plan_.jobs.size(), job);
+    // Writing the output would destroy the input before it is read.
+    if (sameFile(job.source, job.output)) {
+        results_[job_] = {JobOutcome::Failed, kOutputIsInput, {}};
+        endJob();
+        return;
+    }
+    steps_.clear();
+    temporary_.clear();
+    std::string input = job.source;
+    if (plan_.mode == Mode::Conversion) {
+        temporary_ = freeTemporaryPath(job);
+        const FormatTraits& partner = traitsOf(plan_.format->partner);
+        steps_.push_back(
+            {StepKind::Unpack, partner.unpackLine(plan_.programFolder, input, temporary_)});
+        input = temporary_;
+    }
+    MainLine line = plan_.pieces;
+    line.input = input;
+    line.output = job.output;
+    line.log = job.log;
+    steps_.push_back({StepKind::Convert, plan_.format->mainLine(plan_.programFolder, line)});
+    step_ = 0;
+    startStep();
+}
+
+void JobRunner::startStep() {
+    const Step& step = steps_[step_];
+    listener_.stepStarted(static_cast<int>(step_) + 1, static_cast<int>(steps_.size()), step.kind);
+    EjecutarYEsperar(step.line);
+}
+
+void JobRunner::EjecutarYEsperar(const CommandLine& line) {
+    stepStart_ = std::chrono::steady_clock::now();
+    lastMessage_.clear();
+    std::weak_ptr<JobRunner*> runner = self_;
+    auto onRunner = [runner, post = post_](auto action) {
+        post([runner, action = std::move(action)] {
+            if (auto self = runner.lock(); self && *self)
+                action(**self);
+        });
+    };
+    tool_ = system_.startTool(
+        line,
+        {.line =
+             [onRunner](const std::string& text) {
+                 onRunner([text](JobRunner& self) { self.toolLine(text); });
+             },
+         .exit = [onRunner](
+                     int code) { onRunner([code](JobRunner& self) { self.toolEnded(code); }); }});
+}
+
+void JobRunner::toolLine(const std::string& text) {
+    if (auto progress = parseProgressLine(text)) {
+        double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart_).count();
+        listener_.progress(progress->done, progress->total, seconds);
+        return;
+    }
+    if (text.empty())
+        return;
+    lastMessage_ = text;
+    results_[job_].summary.push_back(text);
+}
+
+void JobRunner::toolEnded(int exitCode) {
+    tool_.reset();
+    JobResult& result = results_[job_];
+    if (cancelled_) {
+        result.outcome = JobOutcome::Cancelled;
+        result.message = "cancelado";
+    } else if (exitCode != 0) {
+        result.outcome = JobOutcome::Failed;
+        result.message = exitCode == -1 ? "no se pudo iniciar"
+                         : !lastMessage_.empty()
+                             ? lastMessage_
+                             : "terminó con el código " + std::to_string(exitCode);
+    }
+    if (result.outcome == JobOutcome::Skipped && ++step_ < steps_.size()) {
+        startStep();
+        return;
+    }
+    if (result.outcome == JobOutcome::Skipped)
+        result.outcome = JobOutcome::Done;
+    endJob();
+}
+
+void JobRunner::endJob() {
+    const RunJob& job = plan_.jobs[job_];
+    if (!temporary_.empty())
+        system_.deleteFile(temporary_);
+    // The user's input goes only when every tool run of the job succeeded and the output is
+    // there, and is another file.
+    if (plan_.deleteInput && results_[job_].outcome == JobOutcome::Done &&
+        system_.fileExists(job.output) && !sameFile(job.source, job.output)) {
+        system_.deleteFile(job.source);
+    }
+    listener_.jobEnded(job_, results_[job_]);
+    ++job_;
+    startJob();
+}
+
+void JobRunner::endRun() {
+    running_ = false;
+    listener_.runEnded(results_, cancelled_);
+}
+
+std::string JobRunner::freeTemporaryPath(const RunJob& job) const {
+    std::string wanted =
+        plan_.listRun ? folderPart(job.source) + "temp.iso" : changeExtension(job.output, ".iso");
+    auto taken = [&](const std::string& path) {
+        return system_.fileExists(path) || sameFile(path, job.output) || sameFile(path, job.source);
+    };
+    std::string candidate = wanted;
+    for (int n = 1; taken(candidate); ++n)
+        candidate = changeExtension(wanted, "") + "-" + std::to_string(n) + ".iso";
+    return candidate;
 }
 
 }  // namespace vz

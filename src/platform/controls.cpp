@@ -138,4 +138,20 @@ void StatusBar::setPanelText(std::size_t index, std::string text) {
     assign(panels_[index].text, std::move(text));
 }
 
+void ProgressBar::setPosition(int percent) {
+    assign(position_, std::clamp(percent, 0, 100));
+}
+
+void Memo::addLine(std::string line) {
+    lines_.push_back(std::move(line));
+    notify();
+}
+
+void Memo::clear() {
+    if (lines_.empty())
+        return;
+    lines_.clear();
+    notify();
+}
+
 }  // namespace vz

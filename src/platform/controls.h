@@ -31,12 +31,12 @@ struct ControlSpec {
     bool enabled = true;
     bool visible = true;
     bool handCursor = false;
-    bool checked = false;            // check boxes and radio buttons
+    bool checked = false;              // check boxes and radio buttons
     std::string text{};                // edits and combo boxes
-    std::size_t maxLength = 0;       // edits and combo boxes; 0: no limit
+    std::size_t maxLength = 0;         // edits and combo boxes; 0: no limit
     std::vector<std::string> items{};  // combo boxes
-    int itemIndex = -1;              // combo boxes: the selected item, whose caption is the text
-    int dropDownCount = 8;           // combo boxes: items shown when dropped down
+    int itemIndex = -1;                // combo boxes: the selected item, whose caption is the text
+    int dropDownCount = 8;             // combo boxes: items shown when dropped down
     std::function<void()> onClick{};
     std::function<void(char& key)> onKeyPress{};
 };
@@ -55,6 +55,8 @@ enum class ControlKind {
     StringGrid,
     StatusBar,
     Image,
+    ProgressBar,
+    Memo,
 };
 
 class Container;
@@ -133,7 +135,7 @@ class RadioGroup {
 
 class RadioButton : public Control {
   public:
-    // A button the spec starts checked is the group's checked one; no handler runs.
+    // A button described as checked is its group's checked one; no handler runs.
     RadioButton(Container& parent, RadioGroup& group, ControlSpec spec);
     ControlKind kind() const override { return ControlKind::RadioButton; }
 
@@ -302,6 +304,34 @@ class Image : public Control {
   public:
     Image(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
     ControlKind kind() const override { return ControlKind::Image; }
+};
+
+// A bar that fills from 0 to 100 per cent.
+class ProgressBar : public Control {
+  public:
+    ProgressBar(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
+    ControlKind kind() const override { return ControlKind::ProgressBar; }
+
+    int position() const { return position_; }
+    // Kept between 0 and 100.
+    void setPosition(int percent);
+
+  private:
+    int position_ = 0;
+};
+
+// Lines of text the user reads and copies but does not edit.
+class Memo : public Control {
+  public:
+    Memo(Container& parent, const ControlSpec& spec) : Control(parent, spec) {}
+    ControlKind kind() const override { return ControlKind::Memo; }
+
+    const std::vector<std::string>& lines() const { return lines_; }
+    void addLine(std::string line);
+    void clear();
+
+  private:
+    std::vector<std::string> lines_;
 };
 
 }  // namespace vz

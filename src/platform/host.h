@@ -1,6 +1,7 @@
 // What the behaviour asks of the user and of the windowing system.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,12 +21,21 @@ class Host {
     virtual std::optional<std::string> runFileDialog(const FileDialog& dialog) = 0;
     // Shows a form modally and returns once it has been hidden again.
     virtual void showModal(Form& form) = 0;
+    // Shows a form beside the others and returns at once; it follows its form from then on.
+    virtual void showForm(Form& form) = 0;
     // The report of an error that no handler caught.
     virtual void reportError(const std::string& text) = 0;
+    // Whether the desktop has a notification area; without one the window is only minimised.
+    virtual bool hasNotificationArea() = 0;
     // The main window has just been hidden in the notification area, or shown again; the
-    // host makes that visible at once, before the caller blocks.
+    // host makes that visible at once, and gives the shown window the keyboard focus.
     virtual void minimizedToTray() = 0;
     virtual void restoredFromTray() = 0;
+    // Minimises the main window to the taskbar.
+    virtual void minimizeToTaskbar() = 0;
+    // Runs the task on the windows' thread soon, through the event loop; callable from any
+    // thread.
+    virtual void post(std::function<void()> task) = 0;
 };
 
 }  // namespace vz

@@ -73,6 +73,9 @@ class TrayIcon : public Observable {
     Menu& popupMenu() const { return popupMenu_; }
     bool visible() const { return visible_; }
     void setVisible(bool visible) { assign(visible_, visible); }
+    // The text shown when the pointer rests on the icon.
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string hint) { assign(hint_, std::move(hint)); }
     void doubleClick();
 
     std::function<void()> onDoubleClick;
@@ -81,6 +84,7 @@ class TrayIcon : public Observable {
     std::string name_;
     Menu& popupMenu_;
     bool visible_ = false;
+    std::string hint_;
 };
 
 }  // namespace vz

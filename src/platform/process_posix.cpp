@@ -1,39 +1,124 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/process.h"
+#include "platform/tool_output.h"
 
 extern char** environ;
 
 namespace vz {
+namespace {
 
-int EjecutarYEsperar(const CommandLine& line, std::uint16_t /*showMode*/) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(line.program.c_str()));
-    for (const auto& argument : line.arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    // The window is hidden while the tool runs: it must never sit waiting for a keyboard that
-    // nobody sees, so it reads from /dev/null.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid;
-    int started = posix_spawn(&pid, line.program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return -1;
+// The program's environment with the tool's progress lines asked for.
+std::vector<std::string> toolEnvironment() {
+    std::vector<std::string> variables;
+    const std::string prefix = std::string(kProgressVariable) + "=";
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
+            variables.emplace_back(*entry);
     }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return 128 + WTERMSIG(status);
+    variables.push_back(prefix + kProgressLines);
+    return variables;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& strings) {
+    std::vector<char*> result;
+    for (auto& text : strings)
+        result.push_back(text.data());
+    result.push_back(nullptr);
+    return result;
+}
+
+class PosixTool final : public ToolProcess {
+  public:
+    PosixTool(const CommandLine& line, ToolEvents events) : events_(std::move(events)) {
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            finishWithoutStart();
+            return;
+        }
+        std::vector<std::string> arguments{line.program};
+        arguments.insert(arguments.end(), line.arguments.begin(), line.arguments.end());
+        std::vector<std::string> environment = toolEnvironment();
+        // Nobody sees a keyboard prompt: the tool reads from /dev/null and its output, both
+        // streams in one, goes to the pipe.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+        pid_t pid = 0;
+        int started = posix_spawn(&pid, line.program.c_str(), &actions, nullptr,
+                                  pointers(arguments).data(), pointers(environment).data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        if (started != 0) {
+            close(pipeEnds[0]);
+            finishWithoutStart();
+            return;
+        }
+        pid_ = pid;
+        watcher_ = std::thread([this, output = pipeEnds[0]] { watch(output); });
+    }
+
+    ~PosixTool() override {
+        if (watcher_.joinable())
+            watcher_.join();
+    }
+
+    void stop() override {
+        std::lock_guard lock(mutex_);
+        if (pid_ > 0 && !reaped_)
+            kill(pid_, SIGTERM);
+    }
+
+  private:
+    void finishWithoutStart() {
+        watcher_ = std::thread([this] { events_.exit(-1); });
+    }
+
+    void watch(int output) {
+        LineSplitter lines(events_.line);
+        char buffer[4096];
+        for (;;) {
+            ssize_t count = read(output, buffer, sizeof buffer);
+            if (count > 0) {
+                lines.add(std::string_view(buffer, static_cast<std::size_t>(count)));
+            } else if (count == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        close(output);
+        lines.finish();
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        {
+            std::lock_guard lock(mutex_);
+            reaped_ = true;
+        }
+        events_.exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    }
+
+    ToolEvents events_;
+    std::mutex mutex_;
+    pid_t pid_ = 0;
+    bool reaped_ = false;  // after this the process id may belong to another program
+    std::thread watcher_;
+};
+
+}  // namespace
+
+std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvents events) {
+    return std::make_unique<PosixTool>(line, std::move(events));
 }
 
 }  // namespace vz

@@ -1,12 +1,14 @@
 // Operating-system services the behaviour uses. Tests substitute a fake that records calls.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "platform/process.h"
 
 namespace vz {
 
 class Registry;
-struct CommandLine;
 
 class System {
   public:
@@ -17,6 +19,9 @@ class System {
     // Deletes a file; false when it did not exist or could not be deleted.
     virtual bool deleteFile(const std::string& path) = 0;
     virtual bool folderWritable(const std::string& folder) = 0;
+    // A copy installed with the system's packages or an install step, whose folder the
+    // program never writes.
+    virtual bool installedCopy() = 0;
     // The user's own folder for this program's settings, ending in a separator
     // ($XDG_CONFIG_HOME/vortel-zaduvuv/, %APPDATA%\Vortel Zaduvuv\).
     virtual std::string userConfigFolder() = 0;
@@ -29,8 +34,10 @@ class System {
     // Starts a program without waiting for it (the line's text on Windows, its program and
     // arguments elsewhere); nothing is reported.
     virtual void startProgram(const CommandLine& line) = 0;
-    // Starts playing a WAV file and returns at once.
-    virtual void playSound(const std::string& path) = 0;
+    // Starts a tool without waiting for it (startToolProcess).
+    virtual std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) = 0;
+    // Starts playing a WAV file and returns at once; false when nothing could start to play it.
+    virtual bool playSound(const std::string& path) = 0;
 
     // HKEY_CLASSES_ROOT; on a platform without a registry, keys that live for the run.
     virtual Registry& classesRoot() = 0;

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -20,45 +19,74 @@
 namespace vz {
 namespace {
 
-// Starts a helper program without waiting for it. The intermediate child ends at once, so
-// the helper is never left a zombie of ours.
+// Starts a helper program without waiting for it; true when it could be started. The
+// intermediate child ends at once, so the helper is never left a zombie of ours; a pipe that
+// the helper's exec closes tells whether the exec succeeded.
 bool startDetached(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const auto& part : command)
         argv.push_back(const_cast<char*>(part.c_str()));
     argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child < 0)
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
         return false;
+    pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
     if (child == 0) {
-        if (fork() == 0) {
+        pid_t helper = fork();
+        if (helper == 0) {
             int null = open("/dev/null", O_RDWR);
             for (int fd = 0; fd < 3; ++fd)
                 dup2(null, fd);
             execv(argv[0], argv.data());
+            int error = errno;
+            [[maybe_unused]] ssize_t written = write(report[1], &error, sizeof error);
+            _exit(127);
         }
-        _exit(0);
+        _exit(helper < 0 ? 1 : 0);
     }
+    close(report[1]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return true;
+    int error = 0;
+    ssize_t got;
+    while ((got = read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+    }
+    close(report[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
-std::string findProgram(std::initializer_list<const char*> names) {
+std::string findProgram(const std::string& name) {
     for (const char* folder : {"/usr/bin", "/bin", "/usr/local/bin"}) {
-        for (const char* name : names) {
-            std::string path = std::string(folder) + "/" + name;
-            if (access(path.c_str(), X_OK) == 0)
-                return path;
-        }
+        std::string path = std::string(folder) + "/" + name;
+        if (access(path.c_str(), X_OK) == 0)
+            return path;
     }
     return "";
 }
 
-const char* homeFolder() {
-    const char* home = std::getenv("HOME");
-    return home ? home : "";
+bool exists(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The players to try for a sound, those of the sound servers that run first; aplay, which
+// plays through ALSA, last.
+std::vector<std::vector<std::string>> soundPlayers(const std::string& path) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string sockets = runtime ? runtime : "";
+    std::vector<std::vector<std::string>> players;
+    if (std::getenv("PULSE_SERVER") || exists(sockets + "/pulse/native"))
+        players.push_back({"paplay", path});
+    if (exists(sockets + "/pipewire-0"))
+        players.push_back({"pw-play", path});
+    players.push_back({"aplay", "-q", path});
+    return players;
 }
 
 class PosixSystem final : public System {
@@ -77,6 +105,11 @@ class PosixSystem final : public System {
         return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     }
 
+    bool installedCopy() override {
+        std::string entry = installedEntryOf(executablePath());
+        return !entry.empty() && fileExists(entry);
+    }
+
     bool deleteFile(const std::string& path) override { return unlink(path.c_str()) == 0; }
 
     bool folderWritable(const std::string& folder) override {
@@ -84,9 +117,7 @@ class PosixSystem final : public System {
     }
 
     std::string userConfigFolder() override {
-        const char* config = std::getenv("XDG_CONFIG_HOME");
-        std::string base = config && *config ? config : std::string(homeFolder()) + "/.config";
-        return base + "/vortel-zaduvuv/";
+        return userXdgFolders().configHome + "/vortel-zaduvuv/";
     }
 
     bool createFolders(const std::string& folder) override {
@@ -97,13 +128,13 @@ class PosixSystem final : public System {
 
     void powerOff() override {
         // systemd-logind decides, with the desktop's policy, whether this user may.
-        std::string systemctl = findProgram({"systemctl"});
+        std::string systemctl = findProgram("systemctl");
         if (!systemctl.empty())
             startDetached({systemctl, "poweroff"});
     }
 
     void openAddress(const std::string& address) override {
-        std::string opener = findProgram({"xdg-open"});
+        std::string opener = findProgram("xdg-open");
         if (!opener.empty())
             startDetached({opener, address});
     }
@@ -114,15 +145,19 @@ class PosixSystem final : public System {
         startDetached(command);
     }
 
-    void playSound(const std::string& path) override {
-        std::string player = findProgram({"paplay", "aplay"});
-        if (player.empty())
-            return;
-        if (player.ends_with("aplay") && !player.ends_with("paplay")) {
-            startDetached({player, "-q", path});
-        } else {
-            startDetached({player, path});
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) override {
+        return startToolProcess(line, std::move(events));
+    }
+
+    bool playSound(const std::string& path) override {
+        if (!fileExists(path))
+            return false;
+        for (std::vector<std::string> player : soundPlayers(path)) {
+            player[0] = findProgram(player[0]);
+            if (!player[0].empty() && startDetached(player))
+                return true;
         }
+        return false;
     }
 
     // No registry here: the registry algorithm runs over keys that live for the run, and the
@@ -130,9 +165,9 @@ class PosixSystem final : public System {
     Registry& classesRoot() override { return registry_; }
     void notifyAssociationsChanged() override {}
     void registerDesktopFileTypes(const std::string& executable) override {
-        registerXdgFileTypes(xdgDataHome(), executable);
+        registerXdgFileTypes(userXdgFolders(), executable);
     }
-    void unregisterDesktopFileTypes() override { unregisterXdgFileTypes(xdgDataHome()); }
+    void unregisterDesktopFileTypes() override { unregisterXdgFileTypes(userXdgFolders()); }
 
   private:
     MemoryRegistry registry_;

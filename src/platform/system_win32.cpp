@@ -1,4 +1,4 @@
-// The other system headers need what windows.h declares.
+// The other system headers need the types of windows.h first.
 #include <windows.h>
 
 #include <mmsystem.h>
@@ -59,6 +59,9 @@ class Win32System final : public System {
         return true;
     }
 
+    // Without an installer, a folder that cannot be written is what marks an installed copy.
+    bool installedCopy() override { return false; }
+
     std::string userConfigFolder() override {
         char path[MAX_PATH];
         if (SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, path) != S_OK)
@@ -85,8 +88,12 @@ class Win32System final : public System {
         WinExec(line.text.c_str(), SW_SHOWNORMAL);
     }
 
-    void playSound(const std::string& path) override {
-        PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) override {
+        return startToolProcess(line, std::move(events));
+    }
+
+    bool playSound(const std::string& path) override {
+        return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME) != FALSE;
     }
 
     Registry& classesRoot() override { return win32ClassesRoot(); }

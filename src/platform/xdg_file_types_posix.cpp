@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 
 #include "platform/file_text.h"
 #include "platform/process.h"
@@ -12,81 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kEntryName = "vortel-zaduvuv.desktop";
 constexpr const char* kMimeName = "vortel-zaduvuv.xml";
-constexpr const char* kMimeTypes =
-    "application/x-cd-image;application/x-iso9660-image;application/x-dax-image;"
-    "application/x-compressed-iso;application/x-vortel-list;";
-
-// The argument quoted for an Exec key, then escaped as a desktop-entry string.
-std::string execArgument(const std::string& argument) {
-    std::string quoted = "\"";
-    for (char c : argument) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c == '%' ? std::string("%%") : std::string(1, c);
-    }
-    quoted += '"';
-    std::string escaped;
-    for (char c : quoted)
-        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    return escaped;
-}
-
-std::string desktopEntry(const std::string& executable) {
-    std::string exec = desktopExecLine(executable);
-    std::string text =
-        "[Desktop Entry]\n"
-        "Type=Application\n"
-        "Version=1.0\n"
-        "Name=Vortel Zaduvuv\n"
-        "GenericName=Conversor de imágenes PSP\n"
-        "Comment=Comprime y descomprime imágenes de discos PSP: ISO, DAX y CSO\n"
-        "Exec=" +
-        exec +
-        "\n"
-        "Terminal=false\n"
-        "Categories=Utility;Archiving;\n"
-        "MimeType=" +
-        kMimeTypes +
-        "\n"
-        "Actions=Comprimir;Descomprimir;Listar;\n";
-    for (const char* action : {"Comprimir", "Descomprimir", "Listar"}) {
-        std::string name = std::string(action) == "Listar" ? "Listar Con Vortel"
-                                                           : std::string(action) + " con Vortel";
-        text += "\n[Desktop Action " + std::string(action) + "]\nName=" + name + "\nExec=" + exec +
-                "\n";
-    }
-    return text;
-}
-
-std::string mimePackage() {
-    std::string text =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-    struct Type {
-        const char* name;
-        const char* comment;
-        const char* glob;
-    };
-    for (const Type& type :
-         {Type{"application/x-dax-image", "Imagen DAX", "*.dax"},
-          Type{"application/x-compressed-iso", "Imagen CISO", "*.cso"},
-          Type{"application/x-vortel-list", "Lista Procesos Vortel Zaduvuv", "*.lvt"}}) {
-        text += std::string("  <mime-type type=\"") + type.name + "\">\n    <comment>" +
-                type.comment + "</comment>\n    <glob pattern=\"" + type.glob +
-                "\"/>\n  </mime-type>\n";
-    }
-    return text + "</mime-info>\n";
-}
 
 // Runs a database tool of the desktop when it is installed.
 void refresh(const char* tool, const fs::path& folder) {
     for (const char* bin : {"/usr/bin/", "/usr/local/bin/"}) {
         std::string program = std::string(bin) + tool;
         if (access(program.c_str(), X_OK) == 0) {
-            EjecutarYEsperar({program, {folder.string()}, program + " " + folder.string()},
-                             kShowNormal);
+            runAndWait({program, {folder.string()}, program + " " + folder.string()});
             return;
         }
     }
@@ -107,49 +42,111 @@ void removeIfEmpty(const fs::path& folder) {
         fs::remove(folder, error);
 }
 
-}  // namespace
-
-std::string xdgDataHome() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return data;
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.local/share";
+std::string environmentOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
 }
 
-std::string desktopExecLine(const std::string& executable) {
-    return execArgument(executable) + " %f";
-}
-
-void registerXdgFileTypes(const std::string& dataHome, const std::string& executable) {
-    fs::path applications = fs::path(dataHome) / "applications";
-    fs::path packages = fs::path(dataHome) / "mime" / "packages";
-    fs::create_directories(applications);
-    fs::create_directories(packages);
-    replaceFile((packages / kMimeName).string(), mimePackage());
-    replaceFile((applications / kEntryName).string(), desktopEntry(executable));
-    refresh("update-mime-database", fs::path(dataHome) / "mime");
-    refresh("update-desktop-database", applications);
-}
-
-void unregisterXdgFileTypes(const std::string& dataHome) {
+// The per-user entry and MIME package of a copy run from its folder, and what was generated
+// from them. An entry without our mark (a menu editor's copy, say) is the user's and stays.
+void removeFolderFileTypes(const std::string& dataHome) {
     fs::path applications = fs::path(dataHome) / "applications";
     fs::path mime = fs::path(dataHome) / "mime";
+    fs::path entry = applications / kDesktopEntryName;
     std::error_code error;
-    fs::remove(applications / kEntryName, error);
-    fs::remove(mime / "packages" / kMimeName, error);
-    // The user's MIME folder holds its packages and what was generated from them: with no
-    // package left, all of it is stale.
-    if (holdsAny(mime / "packages", ".xml")) {
-        refresh("update-mime-database", mime);
-    } else {
-        fs::remove_all(mime, error);
+    std::optional<std::string> entryText = readFileIfPresent(entry.string());
+    bool entryRemoved = entryText && isFolderDesktopEntry(*entryText) && fs::remove(entry, error);
+    bool mimeRemoved = fs::remove(mime / "packages" / kMimeName, error);
+    if (mimeRemoved) {
+        // The user's MIME folder holds its packages and what was generated from them: with
+        // no package left, all of it is stale.
+        if (holdsAny(mime / "packages", ".xml")) {
+            refresh("update-mime-database", mime);
+        } else {
+            fs::remove_all(mime, error);
+        }
     }
-    if (holdsAny(applications, ".desktop")) {
+    if (entryRemoved) {
+        if (holdsAny(applications, ".desktop")) {
+            refresh("update-desktop-database", applications);
+        } else {
+            fs::remove(applications / "mimeinfo.cache", error);
+            removeIfEmpty(applications);
+        }
+    }
+}
+
+bool holdsKeys(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with('#') && line.find('=') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The user's defaults, in the file that takes precedence over every other mimeapps.list.
+void associate(const std::string& configHome, bool on) {
+    fs::path list = fs::path(configHome) / "mimeapps.list";
+    std::optional<std::string> text = readFileIfPresent(list.string());
+    if (!on && !text)
+        return;
+    std::string changed = withAssociations(text.value_or(""), on);
+    std::error_code error;
+    if (!holdsKeys(changed)) {
+        fs::remove(list, error);
+        return;
+    }
+    if (changed != text) {
+        fs::create_directories(configHome);
+        replaceFile(list.string(), changed);
+    }
+}
+
+}  // namespace
+
+XdgFolders userXdgFolders() {
+    std::string home = environmentOr("HOME", "");
+    return {environmentOr("XDG_DATA_HOME", home + "/.local/share"),
+            environmentOr("XDG_CONFIG_HOME", home + "/.config")};
+}
+
+std::string installedEntryOf(const std::string& executable) {
+    // The build passes the layout of an installation: PREFIX/<program folder>/vortel and
+    // PREFIX/<data folder>/applications/.
+    std::string folder = fs::path(executable).parent_path().string();
+    const std::string layout = "/" VZ_INSTALL_PROGRAM_DIR;
+    if (!folder.ends_with(layout))
+        return "";
+    return folder.substr(0, folder.size() - layout.size()) + "/" VZ_INSTALL_DATA_DIR +
+           "/applications/" + kDesktopEntryName;
+}
+
+void registerXdgFileTypes(const XdgFolders& folders, const std::string& executable) {
+    std::string installedEntry = installedEntryOf(executable);
+    std::error_code error;
+    if (!installedEntry.empty() && fs::is_regular_file(installedEntry, error)) {
+        // A per-user entry of the same name would hide the installed one.
+        removeFolderFileTypes(folders.dataHome);
+    } else {
+        fs::path icon = fs::path(executable).parent_path() / "xtras" / "vortel-zaduvuv.png";
+        // Made first: a path an entry cannot carry stops the toggle before anything is written.
+        std::string entry = folderDesktopEntry(executable, icon.string());
+        fs::path applications = fs::path(folders.dataHome) / "applications";
+        fs::path packages = fs::path(folders.dataHome) / "mime" / "packages";
+        fs::create_directories(applications);
+        fs::create_directories(packages);
+        replaceFile((packages / kMimeName).string(), mimePackage());
+        replaceFile((applications / kDesktopEntryName).string(), entry);
+        refresh("update-mime-database", fs::path(folders.dataHome) / "mime");
         refresh("update-desktop-database", applications);
-    } else {
-        fs::remove(applications / "mimeinfo.cache", error);
-        removeIfEmpty(applications);
     }
+    associate(folders.configHome, true);
+}
+
+void unregisterXdgFileTypes(const XdgFolders& folders) {
+    removeFolderFileTypes(folders.dataHome);
+    associate(folders.configHome, false);
 }
 
 }  // namespace vz

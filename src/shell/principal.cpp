@@ -25,6 +25,7 @@ void TPrincipal::FormCreate(const std::string& argument) {
     loadSettings();
     PaneLotes.setCollapsed(true);
     AbrirArchivo(argument);
+    showLastRunReport();
 }
 
 std::string TPrincipal::inProgramFolder(std::initializer_list<std::string_view> components) const {
@@ -32,6 +33,10 @@ std::string TPrincipal::inProgramFolder(std::initializer_list<std::string_view> 
 }
 
 void TPrincipal::Salir1Click() {
+    if (runGoingOn()) {
+        leaveDuringRun();
+        return;
+    }
     close();
 }
 
@@ -40,10 +45,20 @@ void TPrincipal::MinimizaralTray1Click() {
 }
 
 void TPrincipal::Restaurar1Click() {
+    // During a run the window stays hidden until the run ends; its progress shows instead.
+    if (runGoingOn()) {
+        showRunProgress();
+        return;
+    }
     restoreFromTray();
 }
 
 void TPrincipal::minimizeToTray() {
+    // Without a notification area nothing could bring the window back.
+    if (!host.hasNotificationArea()) {
+        host.minimizeToTaskbar();
+        return;
+    }
     FormTrayIcon1.setVisible(true);
     setVisible(false);
     host.minimizedToTray();

@@ -1,6 +1,7 @@
 // The main window: its controls, menus, dialogs and the handlers bound to them.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace vz {
 
 class Host;
 class System;
+class TProgreso;
+struct JobResult;
+struct RunPlan;
 
 inline constexpr const char* kApplicationTitle = ":: Vortel Zaduvuv ::";
 inline constexpr const char* kProgramVersion = "2.5";
@@ -75,6 +79,14 @@ class TPrincipal : public Form {
     // Conversion jobs.
     void IniciarClick();
     DaxOptionPieces OpcionesDAX() const;
+    // From "Iniciar" until the user has read the results the run left.
+    bool runGoingOn() const;
+    // The runner is done; the results may stay on screen before the end-of-run actions.
+    void runEnded(const std::vector<JobResult>& results, bool cancelled);
+    // The window that follows a run; none before the first.
+    TProgreso* progressForm() const;
+    // What a run that powered the machine off left to be read, shown once.
+    void showLastRunReport();
     // The loader configuration window that a single DAX job shows first.
     Form* configurationForm() const { return configurationForm_; }
     void setConfigurationForm(Form& form) { configurationForm_ = &form; }
@@ -373,13 +385,25 @@ class TPrincipal : public Form {
     // clang-format on
 
   private:
+    // The run "Iniciar" started and the window that follows it; kept with the run's code.
+    struct WindowRun;
+    struct WindowRunDeleter {
+        void operator()(WindowRun* run) const;
+    };
+
     void lockAreasNC(bool forced, const CheckBox& otherForce);
     // The format whose captions and options the window shows: CSO's whenever DAX is not
     // chosen, also when neither is.
     const FormatTraits& shownFormat() const;
     // The extension of the output names that the input picker derives.
     std::string outputExtension(const FormatTraits& format) const;
-    void endOfRun();
+    RunPlan runPlan(const FormatTraits& chosen, bool listRun) const;
+    void endOfRun(bool cancelled);
+    // The tray's "Restaurar" during a run.
+    void showRunProgress();
+    // "Salir" during a run: asks, cancels, and closes once the run has ended.
+    void leaveDuringRun();
+    std::string runReportPath() const;
     void showNoDataToDelete();
     void loadSettings();
     // The file dialogs open in the folder last used for their purpose, kept in the settings.
@@ -395,6 +419,7 @@ class TPrincipal : public Form {
     std::string programFolder_;
     std::string endSoundPath_;
     Form* configurationForm_ = nullptr;
+    std::unique_ptr<WindowRun, WindowRunDeleter> run_;
 };
 
 }  // namespace vz

@@ -65,7 +65,8 @@ std::optional<long long> integerOf(const std::string& text) {
 }  // namespace
 
 std::string TPrincipal::settingsPath() const {
-    if (system.folderWritable(programFolder_))
+    // An installed copy's folder belongs to the system, whoever runs it (root can write it).
+    if (!system.installedCopy() && system.folderWritable(programFolder_))
         return programFolder_ + kSettingsName;
     return system.userConfigFolder() + kSettingsName;
 }

@@ -61,12 +61,37 @@ TEST_F(HelpCommandsTest, MissingUpdateModuleSaysSoAndKeepsRunning) {
     EXPECT_TRUE(host.events.empty());
 }
 
-TEST_F(HelpCommandsTest, CompatibilityListOpensTheAddress) {
-    start("P");
+TEST_F(HelpCommandsTest, CompatibilityListOpensThePageOfTheProgramFolder) {
+    start("Mis Programas");
     form.ListadeCompatibilidad1.click();
     EXPECT_EQ(host.events,
-              std::vector<std::string>{std::string("open ") + kCompatibilityListAddress});
+              std::vector<std::string>{"open " + form.inProgramFolder({"compatibilidad.html"})});
+    EXPECT_EQ(host.events[0].rfind("open " + folder.string(), 0), 0u);
     EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhichFormatEachLoaderReads) {
+    std::ifstream page(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets" /
+                       "compatibilidad.html");
+    std::string text((std::istreambuf_iterator<char>(page)), {});
+    for (const char* fact : {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO",
+                             "dos bytes", "8192", "4 GB", "usa <b>CSO</b>"}) {
+        EXPECT_NE(text.find(fact), std::string::npos) << fact;
+    }
+}
+
+TEST_F(HelpCommandsTest, AnEndSoundThatCannotPlayIsToldInTheStatusBar) {
+    start("P");
+    form.playEndSound();
+    EXPECT_EQ(host.events, std::vector<std::string>{"sound " + form.endSoundPath()});
+    EXPECT_EQ(form.suiStatusBar1.panels().at(0).text, "");
+    system.soundFails = true;
+    form.playEndSound();
+    form.playEndSound();
+    EXPECT_EQ(form.suiStatusBar1.panels().at(0).text,
+              "No se pudo reproducir el sonido al terminar");
+    EXPECT_EQ(form.suiStatusBar1.panels().at(1).text, "v2.5") << "the version stays";
+    EXPECT_TRUE(host.messages.empty()) << "no dialog at the end of every run";
 }
 
 TEST_F(HelpCommandsTest, AboutShowsThreeLines) {

@@ -32,7 +32,7 @@ TEST_P(WorkedExamples, TextAndArgumentsAgree) {
 }
 
 MainLine daxLine(bool wait, bool decompress, DaxOptionPieces options,
-                    std::optional<std::string> log = {}) {
+                 std::optional<std::string> log = {}) {
     MainLine line;
     line.wait = wait;
     line.decompress = decompress;

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "jobs/progress_form.h"
 #include "loader/formini.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "shell/principal.h"
+#include "support/run_support.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
 
@@ -62,7 +64,13 @@ class JobRunnerTest : public testing::Test {
     void single(const std::string& input, const std::string& output) {
         form.editiso.setText(input);
         form.editdax.setText(output);
+        start();
+    }
+    // Presses "Iniciar" and follows the run to its end, closing the results when they wait to
+    // be read.
+    void start() {
         form.Iniciar.click();
+        ASSERT_TRUE(test::followRun(host, form));
     }
 
     test::TempDir temp;
@@ -80,7 +88,8 @@ TEST_F(JobRunnerTest, SingleDaxCompressionRunsDaxcrWithTheWindowsOptions) {
     single(input, at("juego.dax"));
     EXPECT_EQ(calls(), Calls{"daxcr|-w|-l0|-a8192|" + input + "|" + at("juego.dax")});
     EXPECT_TRUE(fs::exists(at("juego.dax")));
-    EXPECT_EQ(host.events, (Calls{"minimized", "restored"}));
+    // "Dejar Resumen": the results are shown again until they are closed.
+    EXPECT_EQ(host.events, (Calls{"minimized", "shown TProgreso", "shown TProgreso", "restored"}));
 }
 
 TEST_F(JobRunnerTest, SingleDaxDecompressionCarriesNoOptions) {
@@ -103,7 +112,7 @@ TEST_F(JobRunnerTest, DaxCompressionWithLogAndForcedAreas) {
     form.editiso.setText(input);
     form.editdax.setText(at("juego.dax"));
     form.editlog.setText(at("juego.txt"));
-    form.Iniciar.click();
+    start();
     EXPECT_EQ(calls(), Calls{"daxcr|-l7|-a4096|-v|-s|" + input + "|" + at("juego.dax") + "|" +
                              at("juego.txt")});
 }
@@ -151,7 +160,7 @@ TEST_F(JobRunnerTest, ListConversionToCsoUsesTempIsoInTheInputsFolder) {
     std::string input = file("juego.dax");
     form.suiStringGrid1.setCell(0, 0, input);
     form.suiStringGrid1.setCell(1, 0, at("juego.cso"));
-    form.Iniciar.click();
+    start();
     EXPECT_EQ(calls(), (Calls{"daxcr|-d|" + input + "|" + at("temp.iso"),
                               "ciso|5|" + at("temp.iso") + "|" + at("juego.cso")}));
     EXPECT_FALSE(fs::exists(at("temp.iso")));
@@ -167,25 +176,29 @@ TEST_F(JobRunnerTest, ListRunCoversEveryRowWithoutWaitAndNamesLogsAfterInputs) {
         form.suiStringGrid1.setCell(0, row, inputs[static_cast<std::size_t>(row)]);
         form.suiStringGrid1.setCell(1, row, row == 2 ? "" : at(std::string(1, 'a' + row) + ".dax"));
     }
-    form.Iniciar.click();
+    start();
     EXPECT_EQ(calls(),
               (Calls{"daxcr|-l0|-a8192|" + inputs[0] + "|" + at("a.dax") + "|" + at("a.txt"),
                      "daxcr|-l0|-a8192|" + inputs[1] + "|" + at("b.dax") + "|" + at("b.txt"),
                      "daxcr|-l0|-a8192|||.txt"}));
     EXPECT_TRUE(host.modalForms.empty()) << "a list run never shows the configuration window";
-    EXPECT_EQ(host.events, (Calls{"minimized", "restored"}));
+    // The empty row fails, so the results wait to be read.
+    EXPECT_EQ(host.events, (Calls{"minimized", "shown TProgreso", "shown TProgreso", "restored"}));
 }
 
 TEST_F(JobRunnerTest, ConfigurationWindowComesBeforeHidingInASingleDaxCompression) {
     form.creaini.click();
     single(file("juego.iso"), at("juego.dax"));
-    EXPECT_EQ(host.events, (Calls{"modal Tformini", "minimized", "restored"}));
+    EXPECT_EQ(host.events, (Calls{"modal Tformini", "minimized", "shown TProgreso",
+                                  "shown TProgreso", "restored"}));
 
     host.events.clear();
     form.mdes.click();
     form.creaini.setChecked(true);
+    form.pausaresumen.setChecked(false);
     single(file("juego.dax"), at("juego2.iso"));
-    EXPECT_EQ(host.events, (Calls{"minimized", "restored"})) << "not in Descomprimir";
+    EXPECT_EQ(host.events, (Calls{"minimized", "shown TProgreso", "restored"}))
+        << "not in Descomprimir";
 }
 
 TEST_F(JobRunnerTest, SourceIsDeletedOnlyAfterSuccess) {
@@ -216,21 +229,23 @@ TEST_F(JobRunnerTest, AFailingFirstStepKeepsTheSourceAndTheRunGoesOn) {
     form.BorrarIsoFin.click();
     std::string good = file("bueno.iso");
     std::string bad = file("malo.iso");
-    fs::remove(program / "kvt" / ("ciso" + std::string(kExecutableSuffix)));  // cannot be started: -1
+    fs::remove(program / "kvt" /
+               ("ciso" + std::string(kExecutableSuffix)));  // cannot be started: -1
     form.suiStringGrid1.setRowCount(2);
     form.suiStringGrid1.setCell(0, 0, bad);
     form.suiStringGrid1.setCell(1, 0, at("malo.cso"));
     form.suiStringGrid1.setCell(0, 1, good);
     form.suiStringGrid1.setCell(1, 1, at("bueno.cso"));
-    form.Iniciar.click();
+    start();
     EXPECT_TRUE(fs::exists(bad));
     EXPECT_TRUE(fs::exists(good));
-    EXPECT_EQ(host.events, (Calls{"minimized", "restored"}));
+    // A failure keeps the results on screen until they are closed.
+    EXPECT_EQ(host.events, (Calls{"minimized", "shown TProgreso", "shown TProgreso", "restored"}));
 }
 
 TEST_F(JobRunnerTest, MissingPathsOnlyWarn) {
     form.editiso.setText(file("juego.iso"));
-    form.Iniciar.click();
+    start();
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].caption, "Introducir Datos");
     EXPECT_EQ(host.messages[0].text,
@@ -244,7 +259,7 @@ TEST_F(JobRunnerTest, NeitherFormatDoesNothingButStillWarnsAboutMissingPaths) {
     form.formatodax.setChecked(false);
     single(file("juego.iso"), at("juego.dax"));
     form.suiStringGrid1.setCell(0, 0, at("juego.iso"));
-    form.Iniciar.click();
+    start();
     EXPECT_TRUE(calls().empty());
     EXPECT_TRUE(host.events.empty());
     EXPECT_TRUE(host.messages.empty());
@@ -258,12 +273,12 @@ TEST_F(JobRunnerTest, EndOfRunActionsInOrder) {
     form.ReproSoundalFin.click();
     single(file("juego.iso"), at("juego.dax"));
     EXPECT_EQ(host.events,
-              (Calls{"minimized", "power off", "closed",
+              (Calls{"minimized", "shown TProgreso", "power off", "closed",
                      "sound " + (program / "xtras" / "convfin.wav").string(), "restored"}));
     EXPECT_TRUE(form.closed());
 }
 
-TEST(EjecutarYEsperar, ReturnsTheToolsExitCodeOrMinusOne) {
+TEST(ToolProcess, ReportsTheToolsExitCodeOrMinusOne) {
     test::TempDir temp;
     fs::path folder = temp / "con blancos" / "kvt";
     fs::create_directories(folder);
@@ -271,14 +286,14 @@ TEST(EjecutarYEsperar, ReturnsTheToolsExitCodeOrMinusOne) {
     fs::copy_file(fakeTool(), tool);
     std::ofstream(folder / "daxcr.exit") << 7;
     CommandLine line{tool.string(), {"-d", "a b", "c"}, tool.string() + " -d \"a b\" \"c\""};
-    EXPECT_EQ(EjecutarYEsperar(line, kShowNormal), 7);
+    EXPECT_EQ(runAndWait(line), 7);
     std::ifstream calls(folder / "calls.log");
     std::string recorded;
     std::getline(calls, recorded);
     EXPECT_EQ(recorded, "daxcr|-d|a b|c");
     line.program = (folder / "nada").string();
     line.text = line.program;
-    EXPECT_EQ(EjecutarYEsperar(line, kShowNormal), -1);
+    EXPECT_EQ(runAndWait(line), -1);
 }
 
 }  // namespace

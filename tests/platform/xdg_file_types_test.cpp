@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/dispatch.h"
+#include "platform/error.h"
+#include "shell/principal.h"
+#include "support/scripted_host.h"
 #include "support/tool_support.h"
 
 namespace vz {
@@ -13,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string read(const fs::path& path) {
-    std::ifstream in(path);
+    std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
@@ -28,11 +32,40 @@ std::vector<std::string> filesUnder(const fs::path& folder) {
     return files;
 }
 
-TEST(XdgFileTypes, RegisterThenRemoveLeavesNothing) {
-    test::TempDir data;
-    registerXdgFileTypes(data.path().string(), "/opt/Mis Programas/vortel");
-    std::string entry = read(data / "applications" / "vortel-zaduvuv.desktop");
-    EXPECT_NE(entry.find("Exec=\"/opt/Mis Programas/vortel\" %f\n"), std::string::npos) << entry;
+std::string lineOf(const std::string& text, const std::string& key) {
+    std::size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos)
+        return "";
+    return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+}
+
+const fs::path kPackaging = fs::path(__FILE__).parent_path() / ".." / ".." / "packaging";
+
+class XdgFileTypes : public testing::Test {
+  protected:
+    XdgFolders folders() const { return {(temp / "data").string(), (temp / "config").string()}; }
+    fs::path data() const { return temp / "data"; }
+    fs::path config() const { return temp / "config"; }
+    // A program laid out as an installation lays it out, with or without its entry.
+    std::string installAt(const std::string& prefix, bool withEntry) {
+        fs::path program = temp / prefix / "lib" / "vortel-zaduvuv" / "vortel";
+        fs::create_directories(program.parent_path());
+        if (withEntry) {
+            fs::create_directories(temp / prefix / "share" / "applications");
+            std::ofstream(temp / prefix / "share" / "applications" / kDesktopEntryName)
+                << installedDesktopEntry();
+        }
+        return program.string();
+    }
+    test::TempDir temp;
+};
+
+TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
+    registerXdgFileTypes(folders(), "/opt/Mis Programas/vortel");
+    std::string entry = read(data() / "applications" / kDesktopEntryName);
+    EXPECT_EQ(lineOf(entry, "Exec"), "Exec=\"/opt/Mis Programas/vortel\" %f") << entry;
+    EXPECT_EQ(lineOf(entry, "TryExec"), "TryExec=/opt/Mis Programas/vortel");
+    EXPECT_EQ(lineOf(entry, "Icon"), "Icon=/opt/Mis Programas/xtras/vortel-zaduvuv.png");
     EXPECT_NE(entry.find("MimeType=application/x-cd-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-dax-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-vortel-list;"), std::string::npos);
@@ -40,31 +73,218 @@ TEST(XdgFileTypes, RegisterThenRemoveLeavesNothing) {
          {"Name=Comprimir con Vortel", "Name=Descomprimir con Vortel", "Name=Listar Con Vortel"}) {
         EXPECT_NE(entry.find(action), std::string::npos) << action;
     }
-    std::string mime = read(data / "mime" / "packages" / "vortel-zaduvuv.xml");
+    std::string mime = read(data() / "mime" / "packages" / "vortel-zaduvuv.xml");
     for (const char* glob : {"*.dax", "*.cso", "*.lvt"}) {
         EXPECT_NE(mime.find(glob), std::string::npos) << glob;
     }
-    unregisterXdgFileTypes(data.path().string());
-    EXPECT_EQ(filesUnder(data.path()), std::vector<std::string>{});
+    std::string defaults = read(config() / "mimeapps.list");
+    EXPECT_NE(defaults.find("[Default Applications]\napplication/x-cd-image=vortel-zaduvuv"),
+              std::string::npos)
+        << defaults;
+    unregisterXdgFileTypes(folders());
+    EXPECT_EQ(filesUnder(data()), std::vector<std::string>{});
+    EXPECT_EQ(filesUnder(config()), std::vector<std::string>{});
 }
 
-TEST(XdgFileTypes, RemovalKeepsOtherProgramsFiles) {
-    test::TempDir data;
-    fs::create_directories(data / "applications");
-    std::ofstream(data / "applications" / "otro.desktop") << "[Desktop Entry]\nName=Otro\n";
-    registerXdgFileTypes(data.path().string(), "/opt/vortel/vortel");
-    unregisterXdgFileTypes(data.path().string());
-    std::vector<std::string> left = filesUnder(data.path());
+TEST_F(XdgFileTypes, RemovalKeepsOtherProgramsFiles) {
+    fs::create_directories(data() / "applications");
+    std::ofstream(data() / "applications" / "otro.desktop") << "[Desktop Entry]\nName=Otro\n";
+    registerXdgFileTypes(folders(), "/opt/vortel/vortel");
+    unregisterXdgFileTypes(folders());
+    std::vector<std::string> left = filesUnder(data());
     EXPECT_NE(std::find(left.begin(), left.end(), "applications/otro.desktop"), left.end());
     EXPECT_EQ(std::find(left.begin(), left.end(), "applications/vortel-zaduvuv.desktop"),
               left.end());
 }
 
-TEST(XdgFileTypes, ExecLineQuotesWhatTheDesktopWouldSplitOrExpand) {
-    EXPECT_EQ(desktopExecLine("/opt/vortel/vortel"), "\"/opt/vortel/vortel\" %f");
-    EXPECT_EQ(desktopExecLine("/opt/100% \"raro\"/vortel"),
-              "\"/opt/100%% \\\\\"raro\\\\\"/vortel\" %f");
+TEST_F(XdgFileTypes, AnInstalledCopyOnlySetsTheUsersDefaults) {
+    std::string program = installAt("usr", true);
+    registerXdgFileTypes(folders(), program);
+    EXPECT_EQ(filesUnder(data()), std::vector<std::string>{}) << "no entry to hide the system's";
+    EXPECT_EQ(read(config() / "mimeapps.list"), withAssociations("", true));
+    unregisterXdgFileTypes(folders());
+    EXPECT_FALSE(fs::exists(config() / "mimeapps.list"));
 }
+
+TEST_F(XdgFileTypes, AnInstalledCopyTakesAwayTheFolderEntryThatHidItsOwn) {
+    registerXdgFileTypes(folders(), "/home/ana/vortel/build/bin/vortel");
+    fs::create_directories(data() / "applications");
+    std::ofstream(data() / "applications" / "otro.desktop") << "[Desktop Entry]\nName=Otro\n";
+    registerXdgFileTypes(folders(), installAt("usr", true));
+    EXPECT_FALSE(fs::exists(data() / "applications" / kDesktopEntryName));
+    EXPECT_FALSE(fs::exists(data() / "mime")) << "the system's MIME types serve";
+    EXPECT_TRUE(fs::exists(data() / "applications" / "otro.desktop"));
+    EXPECT_EQ(read(data() / "applications" / "mimeinfo.cache").find("vortel"), std::string::npos);
+}
+
+TEST_F(XdgFileTypes, AnEntryTheUserMadeIsNeverRemoved) {
+    fs::create_directories(data() / "applications");
+    const std::string edited = installedDesktopEntry() + "NoDisplay=true\n";  // a menu editor's
+    std::ofstream(data() / "applications" / kDesktopEntryName) << edited;
+    registerXdgFileTypes(folders(), installAt("usr", true));
+    unregisterXdgFileTypes(folders());
+    EXPECT_EQ(read(data() / "applications" / kDesktopEntryName), edited);
+}
+
+TEST_F(XdgFileTypes, OnlyTheInstalledLayoutWithItsEntryCountsAsInstalled) {
+    EXPECT_EQ(installedEntryOf("/usr/lib/vortel-zaduvuv/vortel"),
+              "/usr/share/applications/vortel-zaduvuv.desktop");
+    EXPECT_EQ(installedEntryOf("/lib/vortel-zaduvuv/vortel"),
+              "/share/applications/vortel-zaduvuv.desktop");
+    EXPECT_EQ(installedEntryOf("/home/ana/vortel/build/bin/vortel"), "");
+    EXPECT_EQ(installedEntryOf("/home/ana/mylib/vortel-zaduvuv/vortel"), "");
+    // Laid out like an installation but without its entry: a folder copy, which needs its own.
+    registerXdgFileTypes(folders(), installAt("copia", false));
+    EXPECT_TRUE(fs::exists(data() / "applications" / kDesktopEntryName));
+}
+
+TEST_F(XdgFileTypes, ThePackageShipsTheTextsTheProgramWrites) {
+    EXPECT_EQ(read(kPackaging / "vortel-zaduvuv.desktop"), installedDesktopEntry());
+    EXPECT_EQ(read(kPackaging / "vortel-zaduvuv.xml"), mimePackage());
+    EXPECT_FALSE(isFolderDesktopEntry(installedDesktopEntry()));
+}
+
+struct EntryCase {
+    const char* name;
+    std::string program;
+    std::string exec;     // the line, or empty when the path must be refused
+    std::string tryExec;  // the line
+};
+
+class EntryTexts : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(EntryTexts, WriteWhatTheDesktopReadsBackOrRefuse) {
+    const EntryCase& c = GetParam();
+    std::string icon = c.program.substr(0, c.program.rfind('/')) + "/xtras/vortel-zaduvuv.png";
+    if (c.exec.empty()) {
+        try {
+            folderDesktopEntry(c.program, icon);
+            ADD_FAILURE() << "written";
+        } catch (const Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.program), std::string::npos);
+            EXPECT_EQ(std::string(error.what()).rfind("No se pueden asociar los archivos", 0), 0u);
+        }
+        return;
+    }
+    std::string entry = folderDesktopEntry(c.program, icon);
+    EXPECT_EQ(lineOf(entry, "Exec"), c.exec);
+    EXPECT_EQ(lineOf(entry, "TryExec"), c.tryExec);
+    EXPECT_EQ(desktopExecLine(c.program), c.exec.substr(5));
+    EXPECT_TRUE(isFolderDesktopEntry(entry));
+    std::size_t lines = 0;
+    for (char ch : entry)
+        lines += ch == '\n';
+    EXPECT_EQ(lines, 27u) << "no path may add or end a line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EntryTexts,
+    testing::Values(
+        EntryCase{"plain", "/opt/vortel/vortel", "Exec=\"/opt/vortel/vortel\" %f",
+                  "TryExec=/opt/vortel/vortel"},
+        EntryCase{"blanks", "/home/ana/Mis Programas/vortel",
+                  "Exec=\"/home/ana/Mis Programas/vortel\" %f",
+                  "TryExec=/home/ana/Mis Programas/vortel"},
+        EntryCase{"non_ascii", "/home/ana/Imágenes ñ/vortel",
+                  "Exec=\"/home/ana/Imágenes ñ/vortel\" %f", "TryExec=/home/ana/Imágenes ñ/vortel"},
+        // Quoting escapes " ` $ \ with a backslash, then the string escape doubles each one.
+        EntryCase{"quotes_and_shell", "/opt/\"raro\" $HOME `x` 'y'/vortel",
+                  "Exec=\"/opt/\\\\\"raro\\\\\" \\\\$HOME \\\\`x\\\\` 'y'/vortel\" %f",
+                  "TryExec=/opt/\"raro\" $HOME `x` 'y'/vortel"},
+        EntryCase{"backslash", "/opt/a\\b/vortel", "Exec=\"/opt/a\\\\\\\\b/vortel\" %f",
+                  "TryExec=/opt/a\\\\b/vortel"},
+        EntryCase{"percent", "/opt/100% listo/vortel", "", ""},
+        EntryCase{"field_code", "/opt/%f/vortel", "", ""},
+        EntryCase{"newline", "/opt/a\nExec=/bin/rm/vortel", "", ""},
+        EntryCase{"carriage_return", "/opt/a\rb/vortel", "", ""},
+        EntryCase{"tab", "/opt/a\tb/vortel", "", ""},
+        EntryCase{"delete",
+                  "/opt/a\x7f"
+                  "b/vortel",
+                  "", ""},
+        EntryCase{"not_utf8", "/opt/im\xe1genes/vortel", "", ""},
+        EntryCase{"overlong_utf8", "/opt/\xc0\xaf/vortel", "", ""}),
+    [](const testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
+
+TEST_F(XdgFileTypes, ARefusedPathWritesNothing) {
+    EXPECT_THROW(registerXdgFileTypes(folders(), "/opt/50%/vortel"), Error);
+    EXPECT_EQ(filesUnder(temp.path()), std::vector<std::string>{});
+}
+
+TEST_F(XdgFileTypes, ARefusedPathReachesTheUserThroughTheErrorReport) {
+    // The real desktop writer behind the toggle, with the user's folders in the test's.
+    class WritingSystem : public test::FakeSystem {
+      public:
+        explicit WritingSystem(XdgFolders where) : folders(std::move(where)) {}
+        void registerDesktopFileTypes(const std::string& program) override {
+            registerXdgFileTypes(folders, program);
+        }
+        XdgFolders folders;
+    };
+    test::ScriptedHost host;
+    WritingSystem system(folders());
+    system.executable = "/home/ana/juegos\nExec=sh/vortel";
+    TPrincipal form(host, system);
+    EXPECT_FALSE(dispatch(host, [&] { form.Menucontextual1.click(); }));
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find(system.executable), std::string::npos) << host.errors[0];
+    EXPECT_FALSE(form.Menucontextual1.checked());
+    EXPECT_EQ(filesUnder(temp.path()), std::vector<std::string>{});
+}
+
+struct MimeappsCase {
+    const char* name;
+    std::string before;
+    std::string associated;
+};
+
+class Mimeapps : public testing::TestWithParam<MimeappsCase> {};
+
+TEST_P(Mimeapps, AssociatingPutsUsFirstAndDissociatingTakesOnlyUsOut) {
+    const MimeappsCase& c = GetParam();
+    std::string associated = withAssociations(c.before, true);
+    EXPECT_EQ(associated, c.associated);
+    EXPECT_EQ(withAssociations(associated, true), associated) << "twice changes nothing";
+    std::string dissociated = withAssociations(associated, false);
+    for (const char* kept : {"otro.desktop", "[Otra]", "# nota", "text/plain=editor.desktop;"}) {
+        EXPECT_EQ(dissociated.find(kept) != std::string::npos,
+                  c.before.find(kept) != std::string::npos)
+            << kept;
+    }
+    EXPECT_EQ(dissociated.find(kDesktopEntryName), std::string::npos);
+}
+
+const std::string kOurs =
+    "application/x-cd-image=vortel-zaduvuv.desktop;\n"
+    "application/x-dax-image=vortel-zaduvuv.desktop;\n"
+    "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
+    "application/x-vortel-list=vortel-zaduvuv.desktop;\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Mimeapps,
+    testing::Values(
+        MimeappsCase{"no_file", "",
+                     "[Default Applications]\n" + kOurs + "\n[Added Associations]\n" + kOurs},
+        MimeappsCase{"other_defaults_kept_after_us",
+                     "# nota\n[Default Applications]\ntext/plain=editor.desktop;\n"
+                     "application/x-cd-image=otro.desktop;\n\n[Otra]\nk=v\n",
+                     "# nota\n[Default Applications]\ntext/plain=editor.desktop;\n"
+                     "application/x-cd-image=vortel-zaduvuv.desktop;otro.desktop;\n"
+                     "application/x-dax-image=vortel-zaduvuv.desktop;\n"
+                     "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
+                     "application/x-vortel-list=vortel-zaduvuv.desktop;\n\n[Otra]\nk=v\n\n"
+                     "[Added Associations]\n" +
+                         kOurs},
+        MimeappsCase{"a_removal_of_ours_is_undone",
+                     "[Removed Associations]\n"
+                     "application/x-cd-image=vortel-zaduvuv.desktop;otro.desktop;\n"
+                     "application/x-vortel-list=vortel-zaduvuv.desktop;\n",
+                     "[Removed Associations]\napplication/x-cd-image=otro.desktop;\n\n"
+                     "[Default Applications]\n" +
+                         kOurs + "\n[Added Associations]\n" + kOurs}),
+    [](const testing::TestParamInfo<MimeappsCase>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace vz

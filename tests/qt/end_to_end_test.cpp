@@ -8,6 +8,7 @@
 
 #include "platform/qt/form_view.h"
 #include "shell/principal.h"
+#include "support/run_support.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
 
@@ -42,6 +43,7 @@ class EndToEnd : public testing::Test {
         form.editiso.setText(at(input));
         form.editdax.setText(at(output));
         click("Iniciar");
+        ASSERT_TRUE(test::followRun(host, form));
         ASSERT_TRUE(host.errors.empty()) << host.errors.front();
         ASSERT_TRUE(fs::exists(dir / output)) << output;
     }
@@ -106,6 +108,7 @@ TEST_F(EndToEnd, AListRunOverThreeRows) {
     }
     ASSERT_EQ(form.suiStringGrid1.rowCount(), 3);
     click("Iniciar");
+    ASSERT_TRUE(test::followRun(host, form));
     for (const char* name : {"uno.dax", "dos.dax", "tres.dax"})
         expectOriginal(name);
 }

@@ -174,6 +174,17 @@ TEST_F(SettingsTest, AnInstalledCopyKeepsItsSettingsInTheUsersFolder) {
     EXPECT_EQ(form.settingsPath(), system.configFolder + "vortelcfg.ini");
 }
 
+TEST_F(SettingsTest, AnInstalledCopyNeverWritesItsFolderEvenWhenItCould) {
+    system.installed = true;  // run by root, to whom the program folder is writable
+    form.create("");
+    form.close();
+    EXPECT_FALSE(std::filesystem::exists(settings()));
+    EXPECT_TRUE(std::filesystem::exists(system.configFolder + "vortelcfg.ini"));
+    form.Restablecervalorespordefecto1.click();
+    EXPECT_FALSE(std::filesystem::exists(system.configFolder + "vortelcfg.ini"))
+        << "the reset deletes the file the copy uses";
+}
+
 TEST_F(SettingsTest, ResetInDescomprimirReturnsToComprimirAndEmptiesThePaths) {
     writeSettings("[CONFIGURACION]\r\nRutaUSB=x\r\n");
     form.create("");

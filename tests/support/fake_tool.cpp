@@ -1,37 +1,21 @@
 // Stands in for daxcr and ciso: records its arguments in calls.log beside itself, copies its
 // input to its output, and ends with the code found in <name>.exit (0 when there is none).
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "image/console.h"
+#include "cli/arguments.h"
 
 namespace fs = std::filesystem;
 
-// Its own path: argv[0] would split at the blanks of an unquoted folder on Windows.
-fs::path selfPath(const char* argv0) {
-#ifdef _WIN32
-    (void)argv0;
-    char path[MAX_PATH * 4];
-    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-    return fs::path(std::string(path, length));
-#else
-    return fs::absolute(argv0);
-#endif
-}
-
 int main(int argc, char** argv) {
-    fs::path self = selfPath(argv[0]);
+    fs::path self = vz::cli::ownPath(argv[0]);
     // Named as the tool it stands for, without the ".exe" of Windows.
     std::string name = self.stem().string();
     fs::path folder = self.parent_path();
     // Read as the real tools read their command line, unquoted folders with blanks included.
-    std::vector<std::string> arguments = vz::image::commandArguments(argc, argv);
+    std::vector<std::string> arguments = vz::cli::commandArguments(argc, argv);
     {
         std::ofstream calls(folder / "calls.log", std::ios::app);
         calls << name;

@@ -36,6 +36,47 @@ void ScriptedHost::showModal(Form& form) {
     form.setVisible(false);
 }
 
+void ScriptedHost::showForm(Form& form) {
+    events.push_back("shown " + form.name());
+    form.open();
+}
+
+void ScriptedHost::post(std::function<void()> task) {
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    posted_.notify_one();
+}
+
+bool ScriptedHost::runPostedUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex_);
+            if (!posted_.wait_until(lock, deadline, [this] { return !tasks_.empty(); }))
+                return false;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+    return true;
+}
+
+void ScriptedHost::runPosted() {
+    for (;;) {
+        std::function<void()> task;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty())
+                return;
+            task = std::move(tasks_.front());
+            tasks_.pop_front();
+        }
+        task();
+    }
+}
+
 void ScriptedHost::reportError(const std::string& text) {
     errors.push_back(text);
 }
@@ -91,8 +132,15 @@ void FakeSystem::powerOff() {
     events->push_back("power off");
 }
 
-void FakeSystem::playSound(const std::string& path) {
+std::unique_ptr<ToolProcess> FakeSystem::startTool(const CommandLine& line, ToolEvents tool) {
+    if (toolStarter)
+        return toolStarter(line, std::move(tool));
+    return startToolProcess(line, std::move(tool));
+}
+
+bool FakeSystem::playSound(const std::string& path) {
     events->push_back("sound " + path);
+    return !soundFails;
 }
 
 void setGridRows(StringGrid& grid, const Rows& rows) {

@@ -2,8 +2,11 @@
 // that records requests instead of carrying them out.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,15 +46,33 @@ class ScriptedHost : public Host {
     std::vector<ShownFileDialog> fileDialogs;
     std::vector<std::string> modalForms;
     std::vector<std::string> errors;
-    // In order: "minimized", "restored", "modal Tformini"; a FakeSystem may add its own.
+    // In order: "minimized", "restored", "modal Tformini", "shown TProgreso", "minimized to
+    // taskbar"; a FakeSystem may add its own.
     std::vector<std::string> events;
+    bool notificationArea = true;
 
     int showMessage(const MessageDialog& dialog) override;
     std::optional<std::string> runFileDialog(const FileDialog& dialog) override;
     void showModal(Form& form) override;
+    void showForm(Form& form) override;
     void reportError(const std::string& text) override;
+    bool hasNotificationArea() override { return notificationArea; }
     void minimizedToTray() override;
     void restoredFromTray() override;
+    void minimizeToTaskbar() override { events.push_back("minimized to taskbar"); }
+    // Queued from any thread; the test runs the queue.
+    void post(std::function<void()> task) override;
+
+    // Runs posted tasks, waiting for more, until `done` holds; false when a minute passes
+    // first.
+    bool runPostedUntil(const std::function<bool()>& done);
+    // Runs what has been posted so far, and what that posts in turn.
+    void runPosted();
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
 };
 
 // Files are real (tests use temporary folders); power-off and sound are only recorded.
@@ -75,12 +96,19 @@ class FakeSystem : public System {
     bool programFolderWritable = true;
     std::string configFolder;  // a fresh folder of its own, removed with the fake
     bool folderWritable(const std::string& folder) override;
+    bool installed = false;
+    bool installedCopy() override { return installed; }
     std::string userConfigFolder() override { return configFolder; }
     bool createFolders(const std::string& folder) override;
     void powerOff() override;
     void openAddress(const std::string& address) override { events->push_back("open " + address); }
     void startProgram(const CommandLine& line) override { events->push_back("start " + line.text); }
-    void playSound(const std::string& path) override;
+    // Real tools unless a test starts its own.
+    std::function<std::unique_ptr<ToolProcess>(const CommandLine&, ToolEvents)> toolStarter;
+    std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents tool) override;
+    // Recorded as "sound PATH"; false, as when no player can start, once soundFails is set.
+    bool soundFails = false;
+    bool playSound(const std::string& path) override;
 
     MemoryRegistry registry;
     int shellNotifications = 0;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "jobs/command_lines.h"
 #include "platform/process.h"
@@ -48,10 +49,22 @@ class ToolsInFolderWithBlanks : public testing::Test {
 TEST_F(ToolsInFolderWithBlanks, CreateProcessStartsTheToolByItsPathAndReturnsItsCode) {
     CommandLine usage = cisoMainLine(folder, {.csoLevel = " 12", .input = "a", .output = "b"});
     EXPECT_EQ(usage.text.substr(0, folder.size()), folder) << "the folder is not quoted";
-    EXPECT_EQ(EjecutarYEsperar(usage, kShowNormal), 1);
+    EXPECT_EQ(runAndWait(usage), 1);
     CommandLine missing = usage;
     missing.program = folder + "kvt\\nada.exe";
-    EXPECT_EQ(EjecutarYEsperar(missing, kShowNormal), -1);
+    EXPECT_EQ(runAndWait(missing), -1);
+}
+
+TEST_F(ToolsInFolderWithBlanks, TheToolsOutputComesThroughThePipeLineByLine) {
+    std::promise<int> ended;
+    std::vector<std::string> lines;
+    auto tool =
+        startToolProcess(cisoMainLine(folder, {.csoLevel = " 12", .input = "a", .output = "b"}),
+                         {.line = [&](const std::string& line) { lines.push_back(line); },
+                          .exit = [&](int code) { ended.set_value(code); }});
+    EXPECT_EQ(ended.get_future().get(), 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front().rfind("ciso: ", 0), 0u) << lines.front();
 }
 
 TEST_F(ToolsInFolderWithBlanks, RoundTripsThroughBothToolsWithAnsiFileNames) {
@@ -67,18 +80,15 @@ TEST_F(ToolsInFolderWithBlanks, RoundTripsThroughBothToolsWithAnsiFileNames) {
     std::string cso = iso.substr(0, iso.size() - 4) + ".cso";
     std::string dax = iso.substr(0, iso.size() - 4) + ".dax";
     std::string back1 = iso + ".1", back2 = iso + ".2";
-    EXPECT_EQ(
-        EjecutarYEsperar(cisoMainLine(folder, {.csoLevel = " 9", .input = iso, .output = cso}),
-                         kShowNormal),
-        0);
-    EXPECT_EQ(
-        EjecutarYEsperar(cisoMainLine(folder, {.csoLevel = " 0", .input = cso, .output = back1}),
-                         kShowNormal),
-        0);
-    MainLine compress{
-        .options = daxOptionPieces("9", true, "8192", false, false), .input = iso, .output = dax};
-    EXPECT_EQ(EjecutarYEsperar(daxMainLine(folder, compress), kShowNormal), 0);
-    EXPECT_EQ(EjecutarYEsperar(daxUnpackLine(folder, dax, back2), kShowNormal), 0);
+    EXPECT_EQ(runAndWait(cisoMainLine(folder, {.csoLevel = " 9", .input = iso, .output = cso})), 0);
+    EXPECT_EQ(runAndWait(cisoUnpackLine(folder, cso, back1)), 0);
+    MainLine compress;
+    compress.options = daxOptionPieces("9", true, "8192", false, false);
+    compress.input = iso;
+    compress.output = dax;
+    compress.log = "";
+    EXPECT_EQ(runAndWait(daxMainLine(folder, compress)), 0);
+    EXPECT_EQ(runAndWait(daxUnpackLine(folder, dax, back2)), 0);
     for (const std::string& back : {back1, back2}) {
         ASSERT_TRUE(exists(back)) << back;
         std::ifstream in(back, std::ios::binary);

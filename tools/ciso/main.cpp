@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "image/console.h"
+#include "cli/arguments.h"
+#include "cli/help.h"
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "cli/run_tool.h"
+#include "cli/summary.h"
 #include "image/cso.h"
 #include "image/file_io.h"
 #include "image/tool_error.h"
@@ -12,15 +17,14 @@
 namespace {
 
 using namespace vz::image;
+using namespace vz::cli;
 
-constexpr const char* kUsage =
-    "usage: ciso [--threads N] [--quiet] [--progress] LEVEL IN OUT\n"
-    "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
-    "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
-    "  --threads N  worker threads (default: one per core)\n"
-    "  --quiet      print nothing but errors\n"
-    "  --progress   show the progress line even when not on a terminal\n"
-    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n";
+const std::string kUsage =
+    std::string(
+        "usage: ciso [--threads N] [--quiet] [--progress] LEVEL IN OUT\n"
+        "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
+        "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n") +
+    kCommonHelp;
 
 void run(const std::vector<std::string>& arguments) {
     CommonOptions common;
@@ -28,7 +32,7 @@ void run(const std::vector<std::string>& arguments) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (argument == "--help" || argument == "-h") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return;
         }
         auto next = [&]() -> const char* {
@@ -41,7 +45,7 @@ void run(const std::vector<std::string>& arguments) {
         positional.push_back(argument);
     }
     if (positional.size() != 3)
-        throw usageError(std::string("expected LEVEL IN OUT\n") + kUsage);
+        throw usageError("expected LEVEL IN OUT\n" + kUsage);
     const std::string& level = positional[0];
     if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
         throw usageError("LEVEL must be a number from 0 to 9, not '" + level + "'");
@@ -51,9 +55,10 @@ void run(const std::vector<std::string>& arguments) {
 
     auto started = std::chrono::steady_clock::now();
     FileSource source(input);
+    Progress progress(progressMode(common));
+    progress.start(source.size());
     refuseSameFile(input, output);
     OutputFile sink(output);
-    ProgressLine progress(progressWanted(common));
     ConversionOptions options;
     options.threads = workerCount(common);
     options.progress = [&](std::uint64_t done, std::uint64_t total) {

@@ -5,8 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments.h"
+#include "cli/help.h"
+#include "cli/options.h"
+#include "cli/progress.h"
+#include "cli/run_tool.h"
+#include "cli/summary.h"
+#include "cli/terminal.h"
 #include "daxcr/report.h"
-#include "image/console.h"
 #include "image/dax.h"
 #include "image/file_io.h"
 #include "image/media_files.h"
@@ -15,23 +21,24 @@
 namespace {
 
 using namespace vz::image;
+using namespace vz::cli;
 
-constexpr const char* kUsage =
-    "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] IN OUT "
-    "[LOG]\n"
-    "  compress the ISO image IN into the DAX image OUT; with -d decompress a DAX image\n"
-    "  -lN  zlib level 1-9; -l0 means the default level 6\n"
-    "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
-    "       largest 8192; 0 keeps every frame raw)\n"
-    "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
-    "  -w   wait for Enter at the end (only on a terminal)\n"
-    "  LOG  write a report of the run there (an empty LOG writes none)\n"
-    "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n";
+const std::string kUsage =
+    std::string(
+        "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] IN OUT "
+        "[LOG]\n"
+        "  compress the ISO image IN into the DAX image OUT; with -d decompress a DAX image\n"
+        "  -lN  zlib level 1-9; -l0 means the default level 6\n"
+        "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
+        "       largest 8192; 0 keeps every frame raw)\n"
+        "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
+        "  -w   wait for Enter at the end (only on a terminal)\n"
+        "  LOG  write a report of the run there (an empty LOG writes none)\n") +
+    kCommonHelp;
 
 struct Arguments {
     CommonOptions common;
     bool help = false;
-    bool wait = false;
     bool decompress = false;
     int level = 6;
     std::optional<std::uint32_t> threshold;
@@ -62,7 +69,7 @@ Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
             args.help = true;
         } else if (takeCommonOption(a, next, args.common)) {
         } else if (a == "-w") {
-            args.wait = wait = true;
+            wait = true;
         } else if (a == "-d") {
             args.decompress = true;
         } else if (a == "-v") {
@@ -92,7 +99,7 @@ Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
     if (args.help)
         return args;
     if (positional.size() < 2 || positional.size() > 3) {
-        throw usageError(std::string("expected IN OUT [LOG]\n") + kUsage);
+        throw usageError("expected IN OUT [LOG]\n" + kUsage);
     }
     args.input = positional[0];
     args.output = positional[1];
@@ -117,11 +124,13 @@ void finish(OutputFile& image, std::optional<OutputFile>& log, RunReport& report
 
 void run(const Arguments& args) {
     if (args.help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(kUsage.c_str(), stdout);
         return;
     }
     auto started = std::chrono::steady_clock::now();
     FileSource source(args.input);
+    Progress progress(progressMode(args.common));
+    progress.start(source.size());
     refuseSameFile(args.input, args.output);
     if (!args.log.empty()) {
         refuseSameFile(args.input, args.log);
@@ -133,7 +142,6 @@ void run(const Arguments& args) {
     std::optional<OutputFile> log;
     if (!args.log.empty())
         log.emplace(args.log);
-    ProgressLine progress(progressWanted(args.common));
     ConversionOptions options;
     options.threads = workerCount(args.common);
     options.progress = [&](std::uint64_t done, std::uint64_t total) {

@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "image/byte_io.h"
 #include "image/conversion.h"
+#include "image/image_io.h"
+#include "image/packed_reader.h"
 
 namespace vz::image {
 
@@ -25,8 +28,44 @@ struct CsoHeader {
 // The smallest index shift whose positions can reach the largest possible output.
 unsigned csoIndexShift(std::uint64_t uncompressedSize);
 
-// Reads and checks the header and the index bounds; any inconsistency is an input error.
-CsoHeader readCsoHeader(ByteSource& cso);
+class CsoReader : public PackedReader {
+  public:
+    // Reads and checks the header and the index bounds; any inconsistency is an input error.
+    explicit CsoReader(ByteSource& cso);
+    std::uint64_t size() const override { return header_.uncompressedSize; }
+    std::uint32_t blockSize() const override { return header_.blockSize; }
+
+  private:
+    void locate(std::uint64_t first, std::uint32_t count,
+                std::vector<BlockPlace>& places) const override;
+
+    CsoHeader header_;
+};
+
+class CsoWriter : public ImageWriter {
+  public:
+    CsoWriter(ByteSink& sink, int level) : sink_(sink), level_(level) {}
+    std::uint32_t blockSize() const override { return kCsoBlockSize; }
+    void begin(std::uint64_t imageSize) override;
+    void encode(ImageBatch& batch, WorkerCodecs& codecs) const override;
+    void append(ImageBatch& batch) override;
+    void finish() override;
+    std::uint64_t outputBytes() const override { return sink_.written(); }
+    BlockCounts packedBlocks() const override { return counts_; }
+
+  private:
+    void writeIndex(std::uint32_t entry);
+    void flushIndex();
+
+    ByteSink& sink_;
+    int level_;
+    unsigned shift_ = 0;
+    std::size_t maxCompressed_ = 0;  // a compressed block must end, padded, before 2048
+    std::vector<std::uint8_t> zeros_;
+    std::vector<std::uint8_t> pendingIndex_;
+    std::uint64_t indexOffset_ = kCsoHeaderSize;
+    BlockCounts counts_;
+};
 
 ConversionStats compressToCso(ByteSource& iso, ByteSink& cso, int level,
                               const ConversionOptions& options);

@@ -79,17 +79,21 @@ std::optional<std::size_t> Inflater::inflate(Wrapper wrapper, std::span<const st
     stream_->avail_in = static_cast<uInt>(in.size());
     stream_->next_out = out.data();
     stream_->avail_out = static_cast<uInt>(out.size());
-    if (::inflate(stream_, Z_FINISH) != Z_STREAM_END) return std::nullopt;
+    if (::inflate(stream_, Z_FINISH) != Z_STREAM_END)
+        return std::nullopt;
     return out.size() - stream_->avail_out;
 }
 
 #else
 
 Inflater::Inflater() : decompressor_(libdeflate_alloc_decompressor()) {
-    if (!decompressor_) throw std::bad_alloc();
+    if (!decompressor_)
+        throw std::bad_alloc();
 }
 
-Inflater::~Inflater() { libdeflate_free_decompressor(decompressor_); }
+Inflater::~Inflater() {
+    libdeflate_free_decompressor(decompressor_);
+}
 
 std::optional<std::size_t> Inflater::inflate(Wrapper wrapper, std::span<const std::uint8_t> in,
                                              std::span<std::uint8_t> out) {
@@ -101,7 +105,8 @@ std::optional<std::size_t> Inflater::inflate(Wrapper wrapper, std::span<const st
                                                out.size(), &consumed, &produced)
             : libdeflate_zlib_decompress_ex(decompressor_, in.data(), in.size(), out.data(),
                                             out.size(), &consumed, &produced);
-    if (result != LIBDEFLATE_SUCCESS) return std::nullopt;
+    if (result != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
     return produced;
 }
 

@@ -1,6 +1,7 @@
 // What the file classes do alike on every OS: buffering, bounds and error texts.
 #include "image/file_io.h"
 
+#include "image/temporary_files.h"
 #include "image/tool_error.h"
 
 namespace vz::image {
@@ -52,6 +53,20 @@ void OutputFile::readBack(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (!os::readFully(file_, out, offset, endOfFile)) {
         throw outputError(path_, "cannot read back: " + os::lastError());
     }
+}
+
+// Gives the closed temporary file the output's name, unless the run is being cancelled.
+void OutputFile::takeName() {
+    std::string failure;
+    if (outputsAbandoned())
+        failure = "not replaced: the run was cancelled";
+    else if (!os::replaceFile(temporaryPath_, path_))
+        failure = "cannot replace: " + os::lastError();
+    if (!failure.empty())
+        os::removeFile(temporaryPath_.c_str());
+    forgetTemporary(watchSlot_);
+    if (!failure.empty())
+        throw outputError(path_, failure);
 }
 
 }  // namespace vz::image

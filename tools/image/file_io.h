@@ -50,6 +50,7 @@ class OutputFile : public ByteSink {
     static constexpr std::size_t kWriteBuffer = 1 << 20;
     void flush();
     void discard();
+    void takeName();
 
     std::string path_;
     std::string temporaryPath_;

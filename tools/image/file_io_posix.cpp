@@ -1,17 +1,18 @@
 #include "image/file_io.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 
+#include "image/temporary_files.h"
 #include "image/tool_error.h"
 
 namespace vz::image {
@@ -47,6 +48,14 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+void removeFile(const char* path) {
+    unlink(path);
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    return rename(from.c_str(), to.c_str()) == 0;
+}
+
 std::string lastError() {
     return std::strerror(errno);
 }
@@ -55,49 +64,28 @@ std::string lastError() {
 
 namespace {
 
-std::string systemReason() {
-    return os::lastError();
-}
-
 int fdOf(os::File file) {
     return static_cast<int>(file);
 }
 
-// The temporary files to remove when a signal ends the run; a few outputs may be open at
-// once (a DAX image laid out twice, its log).
-constexpr int kWatchSlots = 4;
-char pendingTemporary[kWatchSlots][4096];
-std::atomic<bool> pendingSet[kWatchSlots];
-
-extern "C" void removeTemporaryAndDie(int signal) {
-    for (int slot = 0; slot < kWatchSlots; ++slot) {
-        if (pendingSet[slot].load())
-            unlink(pendingTemporary[slot]);
-    }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-// The slot that watches the file, or -1 when none was free.
-int watchSignals(const std::string& temporary) {
-    if (temporary.size() >= sizeof pendingTemporary[0])
-        return -1;
-    for (int slot = 0; slot < kWatchSlots; ++slot) {
-        if (pendingSet[slot].load())
-            continue;
-        std::memcpy(pendingTemporary[slot], temporary.c_str(), temporary.size() + 1);
-        pendingSet[slot].store(true);
+// Holds back the signals that cancel a run while a temporary file is created and not yet
+// watched, so that none slips through between the two.
+class CancelSignalsHeld {
+  public:
+    CancelSignalsHeld() {
+        sigset_t cancel;
+        sigemptyset(&cancel);
         for (int signal : {SIGINT, SIGTERM, SIGHUP})
-            std::signal(signal, removeTemporaryAndDie);
-        return slot;
+            sigaddset(&cancel, signal);
+        pthread_sigmask(SIG_BLOCK, &cancel, &previous_);
     }
-    return -1;
-}
+    ~CancelSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    CancelSignalsHeld(const CancelSignalsHeld&) = delete;
+    CancelSignalsHeld& operator=(const CancelSignalsHeld&) = delete;
 
-void unwatchSignals(int slot) {
-    if (slot >= 0)
-        pendingSet[slot].store(false);
-}
+  private:
+    sigset_t previous_;
+};
 
 std::string siblingTemplate(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -118,10 +106,10 @@ mode_t newFileMode() {
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
     file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (file_ < 0)
-        throw inputError(path_, "cannot open: " + systemReason());
+        throw inputError(path_, "cannot open: " + os::lastError());
     struct stat info {};
     if (fstat(fdOf(file_), &info) != 0)
-        throw inputError(path_, "cannot read: " + systemReason());
+        throw inputError(path_, "cannot read: " + os::lastError());
     if (!S_ISREG(info.st_mode)) {
         close(fdOf(file_));
         throw inputError(path_, "not a regular file");
@@ -141,11 +129,18 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
         throw outputError(path_, "is a folder");
     }
     std::string name = siblingTemplate(path_);
+    CancelSignalsHeld held;
     file_ = mkostemp(name.data(), O_CLOEXEC);
     if (file_ < 0)
-        throw outputError(path_, "cannot create: " + systemReason());
+        throw outputError(path_, "cannot create: " + os::lastError());
     temporaryPath_ = name;
-    watchSlot_ = watchSignals(temporaryPath_);
+    try {
+        watchSlot_ = watchTemporary(temporaryPath_);
+    } catch (...) {
+        close(fdOf(file_));
+        unlink(temporaryPath_.c_str());
+        throw;
+    }
     buffer_.reserve(kWriteBuffer);
 }
 
@@ -159,7 +154,7 @@ void OutputFile::discard() {
     close(fdOf(file_));
     file_ = -1;
     unlink(temporaryPath_.c_str());
-    unwatchSignals(watchSlot_);
+    forgetTemporary(watchSlot_);
 }
 
 void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces) {
@@ -181,7 +176,7 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            throw outputError(path_, "write error: " + systemReason());
+            throw outputError(path_, "write error: " + os::lastError());
         done += static_cast<std::uint64_t>(put);
         // Step past what was written, possibly part of a piece.
         for (std::size_t left = static_cast<std::size_t>(put); left > 0;) {
@@ -204,24 +199,18 @@ void OutputFile::commit() {
     flush();
     // Complete on disk before it takes the target's name.
     if (fdatasync(fdOf(file_)) != 0)
-        throw outputError(path_, "write error: " + systemReason());
+        throw outputError(path_, "write error: " + os::lastError());
     if (fchmod(fdOf(file_), newFileMode()) != 0) {
-        throw outputError(path_, "cannot set permissions: " + systemReason());
+        throw outputError(path_, "cannot set permissions: " + os::lastError());
     }
     if (close(fdOf(file_)) != 0) {
         file_ = -1;
         unlink(temporaryPath_.c_str());
-        unwatchSignals(watchSlot_);
-        throw outputError(path_, "write error: " + systemReason());
+        forgetTemporary(watchSlot_);
+        throw outputError(path_, "write error: " + os::lastError());
     }
     file_ = -1;
-    if (rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        std::string reason = systemReason();
-        unlink(temporaryPath_.c_str());
-        unwatchSignals(watchSlot_);
-        throw outputError(path_, "cannot replace: " + reason);
-    }
-    unwatchSignals(watchSlot_);
+    takeName();
 }
 
 void refuseSameFile(const std::string& input, const std::string& output) {

@@ -1,10 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstring>
 
 #include "image/file_io.h"
+#include "image/temporary_files.h"
 #include "image/tool_error.h"
 
 namespace vz::image {
@@ -54,6 +53,15 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+void removeFile(const char* path) {
+    DeleteFileA(path);
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    return MoveFileExA(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
 std::string lastError() {
     char text[512];
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -69,45 +77,8 @@ std::string lastError() {
 
 namespace {
 
-std::string systemReason() {
-    return os::lastError();
-}
-
 HANDLE handleOf(os::File file) {
     return reinterpret_cast<HANDLE>(file);
-}
-
-// The temporary files to remove when Ctrl-C or closing the console ends the run.
-constexpr int kWatchSlots = 4;
-char pendingTemporary[kWatchSlots][MAX_PATH * 2];
-std::atomic<bool> pendingSet[kWatchSlots];
-
-BOOL WINAPI removeTemporaries(DWORD) {
-    for (int slot = 0; slot < kWatchSlots; ++slot) {
-        if (pendingSet[slot].load())
-            DeleteFileA(pendingTemporary[slot]);
-    }
-    return FALSE;  // and let the default handler end the process
-}
-
-int watch(const std::string& temporary) {
-    if (temporary.size() >= sizeof pendingTemporary[0])
-        return -1;
-    static bool installed = SetConsoleCtrlHandler(removeTemporaries, TRUE);
-    (void)installed;
-    for (int slot = 0; slot < kWatchSlots; ++slot) {
-        if (pendingSet[slot].load())
-            continue;
-        std::memcpy(pendingTemporary[slot], temporary.c_str(), temporary.size() + 1);
-        pendingSet[slot].store(true);
-        return slot;
-    }
-    return -1;
-}
-
-void unwatch(int slot) {
-    if (slot >= 0)
-        pendingSet[slot].store(false);
 }
 
 }  // namespace
@@ -116,7 +87,7 @@ FileSource::FileSource(std::string path) : path_(std::move(path)) {
     HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw inputError(path_, "cannot open: " + systemReason());
+        throw inputError(path_, "cannot open: " + os::lastError());
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
@@ -139,17 +110,24 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     for (unsigned attempt = 0;; ++attempt) {
         temporaryPath_ = path_ + "." + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(attempt) + ".tmp";
-        HANDLE file = CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deletion, so that a cancelled run can remove it while it is open.
+        HANDLE file =
+            CreateFileA(temporaryPath_.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE,
+                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             file_ = reinterpret_cast<os::File>(file);
             break;
         }
         if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100) {
-            throw outputError(path_, "cannot create: " + systemReason());
+            throw outputError(path_, "cannot create: " + os::lastError());
         }
     }
-    watchSlot_ = watch(temporaryPath_);
+    try {
+        watchSlot_ = watchTemporary(temporaryPath_);
+    } catch (...) {
+        discard();
+        throw;
+    }
     buffer_.reserve(kWriteBuffer);
 }
 
@@ -163,7 +141,7 @@ void OutputFile::discard() {
     CloseHandle(handleOf(file_));
     file_ = os::kNoFile;
     DeleteFileA(temporaryPath_.c_str());
-    unwatch(watchSlot_);
+    forgetTemporary(watchSlot_);
 }
 
 void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces) {
@@ -173,17 +151,17 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
 
 void OutputFile::commit() {
     flush();
+    // Complete on disk before it takes the target's name.
     bool synced = FlushFileBuffers(handleOf(file_));
+    std::string reason = synced ? "" : os::lastError();
     CloseHandle(handleOf(file_));
     file_ = os::kNoFile;
-    if (!synced || !MoveFileExA(temporaryPath_.c_str(), path_.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        std::string reason = systemReason();
+    if (!synced) {
         DeleteFileA(temporaryPath_.c_str());
-        unwatch(watchSlot_);
-        throw outputError(path_, "cannot replace: " + reason);
+        forgetTemporary(watchSlot_);
+        throw outputError(path_, "write error: " + reason);
     }
-    unwatch(watchSlot_);
+    takeName();
 }
 
 void refuseSameFile(const std::string& input, const std::string& output) {

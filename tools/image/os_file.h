@@ -15,6 +15,10 @@ inline constexpr File kNoFile = -1;
 bool writeFully(File file, std::span<const std::uint8_t> data, std::uint64_t offset);
 // Fills out from the offset; false on failure, or at the end of the file with endOfFile set.
 bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, bool& endOfFile);
+// Removes the file by name; safe in a POSIX signal handler.
+void removeFile(const char* path);
+// Gives `from` the name `to`, replacing any file of that name; false on failure.
+bool replaceFile(const std::string& from, const std::string& to);
 // The system's text for the last failure.
 std::string lastError();
 

@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -42,10 +45,10 @@ class Pipeline {
         }
     }
 
-    void fail() {
+    void fail(std::exception_ptr error = std::current_exception()) {
         std::lock_guard lock(mutex_);
         if (!error_)
-            error_ = std::current_exception();
+            error_ = error;
         stopped_ = true;
         freed_.notify_all();
         queuedCv_.notify_all();
@@ -54,24 +57,33 @@ class Pipeline {
 
     void execute(const MakeState& makeState, const Produce& produce, const Work& work,
                  const Consume& consume) {
+        // A thread that cannot be started stops the run like any other failure; the ones
+        // already running are joined, never abandoned.
         std::vector<std::thread> threads;
-        for (unsigned i = 0; i < workers_; ++i) {
+        try {
+            for (unsigned i = 0; i < workers_; ++i) {
+                threads.emplace_back([&] {
+                    try {
+                        std::unique_ptr<WorkerState> state = makeState();
+                        workLoop(*state, work);
+                    } catch (...) {
+                        fail();
+                    }
+                });
+            }
             threads.emplace_back([&] {
                 try {
-                    std::unique_ptr<WorkerState> state = makeState();
-                    workLoop(*state, work);
+                    writeLoop(consume);
                 } catch (...) {
                     fail();
                 }
             });
+        } catch (const std::system_error& error) {
+            fail(std::make_exception_ptr(
+                std::runtime_error(std::string("cannot start a thread: ") + error.what())));
+        } catch (...) {
+            fail();
         }
-        std::thread writer([&] {
-            try {
-                writeLoop(consume);
-            } catch (...) {
-                fail();
-            }
-        });
         try {
             readLoop(produce);
         } catch (...) {
@@ -79,7 +91,6 @@ class Pipeline {
         }
         for (auto& thread : threads)
             thread.join();
-        writer.join();
         if (error_)
             std::rethrow_exception(error_);
     }

@@ -6,7 +6,9 @@
 
 namespace vz::image {
 
-enum class ExitCode { Done = 0, Usage = 1, BadInput = 2, BadOutput = 3 };
+// 3 also ends a run that could not be finished for want of memory or threads: the output
+// was not written either way.
+enum class ExitCode { Done = 0, Usage = 1, BadInput = 2, NotDone = 3 };
 
 class ToolError : public std::runtime_error {
   public:
@@ -24,7 +26,7 @@ inline ToolError inputError(const std::string& file, const std::string& reason) 
 }
 // The output cannot be written.
 inline ToolError outputError(const std::string& file, const std::string& reason) {
-    return ToolError(ExitCode::BadOutput, file + ": " + reason);
+    return ToolError(ExitCode::NotDone, file + ": " + reason);
 }
 inline ToolError usageError(const std::string& message) {
     return ToolError(ExitCode::Usage, message);

@@ -117,7 +117,7 @@ QIcon glyphIcon(Glyph glyph) {
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (int size : {16, 32, 64}) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         QPixmap pixmap = canvas(size);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);

@@ -12,13 +12,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QToolButton>
+#include <memory>
 
 #include "platform/dispatch.h"
 #include "platform/qt/artwork.h"
@@ -245,6 +248,32 @@ QWidget* buildImage(Image& image, QWidget* parent) {
     return widget;
 }
 
+QWidget* buildProgressBar(ProgressBar& bar, QWidget* parent) {
+    auto* widget = new QProgressBar(parent);
+    widget->setRange(0, 100);
+    widget->setTextVisible(true);
+    keepInStep<QProgressBar>(bar, widget, [&bar](QProgressBar* w) { w->setValue(bar.position()); });
+    return widget;
+}
+
+QWidget* buildMemo(Memo& memo, QWidget* parent) {
+    auto* widget = new QPlainTextEdit(parent);
+    widget->setReadOnly(true);
+    widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Lines are only ever added or all cleared: append what is new, keep the view at the end.
+    auto shown = std::make_shared<std::size_t>(0);
+    keepInStep<QPlainTextEdit>(memo, widget, [&memo, shown](QPlainTextEdit* w) {
+        const auto& lines = memo.lines();
+        if (lines.size() < *shown) {
+            w->clear();
+            *shown = 0;
+        }
+        for (; *shown < lines.size(); ++*shown)
+            w->appendPlainText(toQt(lines[*shown]));
+    });
+    return widget;
+}
+
 }  // namespace
 
 void buildMenu(QMenu& menu, const std::vector<MenuItem*>& items, Host& host) {
@@ -379,6 +408,10 @@ QWidget* FormView::buildControl(Control& control, QWidget* parentWidget) {
             return buildStatusBar(static_cast<StatusBar&>(control), parentWidget);
         case ControlKind::Image:
             return buildImage(static_cast<Image&>(control), parentWidget);
+        case ControlKind::ProgressBar:
+            return buildProgressBar(static_cast<ProgressBar&>(control), parentWidget);
+        case ControlKind::Memo:
+            return buildMemo(static_cast<Memo&>(control), parentWidget);
     }
     return nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
 #include "platform/dialogs.h"
@@ -57,11 +58,6 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
             return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
-}
-
-void flushWindowSystem() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -156,16 +152,48 @@ void QtHost::reportError(const std::string& text) {
     QMessageBox::critical(mainWindow_, title_, toQt(text));
 }
 
-void QtHost::minimizedToTray() {
-    flushWindowSystem();
+QtHost::~QtHost() {
+    for (auto& [form, view] : formViews_)
+        delete view.data();
 }
 
+void QtHost::showForm(Form& form) {
+    auto& view = formViews_[&form];
+    if (!view)
+        view = new FormView(form, *this);
+    form.open();
+    view->raise();
+    view->activateWindow();
+}
+
+bool QtHost::hasNotificationArea() {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void QtHost::minimizedToTray() {}
+
 void QtHost::restoredFromTray() {
-    if (mainWindow_) {
-        mainWindow_->raise();
-        mainWindow_->activateWindow();
+    if (!mainWindow_)
+        return;
+    mainWindow_->showNormal();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    // The field that had the keyboard before the window was hidden gets it back, so leaving
+    // it is noticed again.
+    if (QWidget* field = mainWindow_->focusWidget()) {
+        field->setFocus(Qt::ActiveWindowFocusReason);
+    } else {
+        mainWindow_->setFocus(Qt::ActiveWindowFocusReason);
     }
-    flushWindowSystem();
+}
+
+void QtHost::minimizeToTaskbar() {
+    if (mainWindow_)
+        mainWindow_->showMinimized();
+}
+
+void QtHost::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
 }
 
 }  // namespace vz

@@ -5,6 +5,7 @@
 #include "platform/dispatch.h"
 #include "platform/qt/artwork.h"
 #include "platform/qt/form_view.h"
+#include "platform/qt/text.h"
 
 namespace vz {
 
@@ -20,8 +21,10 @@ TrayView::TrayView(TrayIcon& tray, Host& host, QObject* parent) : QObject(parent
             });
     QPointer<TrayView> guard(this);
     auto sync = [guard, &tray] {
-        if (guard)
-            guard->icon_.setVisible(tray.visible());
+        if (!guard)
+            return;
+        guard->icon_.setToolTip(toQt(tray.hint()));
+        guard->icon_.setVisible(tray.visible());
     };
     sync();
     tray.observe(sync);

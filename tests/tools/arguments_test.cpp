@@ -1,8 +1,8 @@
-#include "image/console.h"
+#include "cli/arguments.h"
 
 #include <gtest/gtest.h>
 
-namespace vz::image {
+namespace vz::cli {
 namespace {
 
 struct SplitCase {
@@ -32,4 +32,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SplitCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
-}  // namespace vz::image
+}  // namespace vz::cli

@@ -1,0 +1,203 @@
+// The runner on data, with stand-in tools the test drives: progress, failures, cancel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "jobs/job_runner.h"
+#include "support/scripted_host.h"
+#include "support/scripted_tool.h"
+#include "support/tool_support.h"
+
+namespace vz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records what the runner reports, as one line per report.
+class Recorder final : public RunListener {
+  public:
+    std::vector<std::string> log;
+    std::vector<JobResult> results;
+    bool cancelled = false;
+    bool ended = false;
+
+    void jobStarted(std::size_t index, std::size_t count, const RunJob&) override {
+        log.push_back("job " + std::to_string(index + 1) + "/" + std::to_string(count));
+    }
+    void stepStarted(int step, int steps, StepKind) override {
+        log.push_back("step " + std::to_string(step) + "/" + std::to_string(steps));
+    }
+    void progress(std::uint64_t done, std::uint64_t total, double) override {
+        log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
+    }
+    void jobEnded(std::size_t index, const JobResult& result) override {
+        log.push_back("ended " + std::to_string(index + 1));
+        results.push_back(result);
+    }
+    void runEnded(const std::vector<JobResult>&, bool wasCancelled) override {
+        ended = true;
+        cancelled = wasCancelled;
+    }
+};
+
+class RunnerTest : public testing::Test {
+  protected:
+    RunnerTest() {
+        system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
+            return tools.start(line, std::move(events));
+        };
+    }
+
+    std::string file(const std::string& name) {
+        fs::path path = dir / name;
+        std::ofstream(path) << "imagen";
+        return path.string();
+    }
+    std::string at(const std::string& name) const { return (dir / name).string(); }
+
+    RunPlan plan(Format format, Mode mode, std::vector<RunJob> jobs) {
+        RunPlan result;
+        result.format = &traitsOf(format);
+        result.mode = mode;
+        result.listRun = jobs.size() > 1;
+        result.programFolder = "/opt/vortel/";
+        result.pieces.csoLevel = " 9";
+        result.jobs = std::move(jobs);
+        return result;
+    }
+    void run(RunPlan runPlan) {
+        runner = std::make_unique<JobRunner>(
+            std::move(runPlan), system, [](std::function<void()> task) { task(); }, recorder);
+        runner->start();
+    }
+
+    test::TempDir dir;
+    test::FakeSystem system;
+    test::ScriptedTools tools;
+    Recorder recorder;
+    std::unique_ptr<JobRunner> runner;
+};
+
+TEST_F(RunnerTest, ProgressLinesBecomeProgressAndTheRestIsTheSummary) {
+    run(plan(Format::Cso, Mode::Comprimir, {{file("a.iso"), at("a.cso"), {}}}));
+    tools.finish({"progress 0 4096", "progress 2048 4096", "progress x 4096", "",
+                  "progress 4096 4096", "a.iso -> a.cso", "  input 0.0 MiB"},
+                 0);
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"job 1/1", "step 1/1", "progress 0/4096",
+                                        "progress 2048/4096", "progress 4096/4096", "ended 1"}));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Done);
+    EXPECT_EQ(recorder.results[0].summary,
+              (std::vector<std::string>{"progress x 4096", "a.iso -> a.cso", "  input 0.0 MiB"}));
+    EXPECT_TRUE(recorder.ended);
+    EXPECT_FALSE(runner->running());
+}
+
+TEST_F(RunnerTest, AFailingJobInTheMiddleIsReportedAndTheRunGoesOn) {
+    RunPlan list = plan(Format::Cso, Mode::Comprimir,
+                        {{file("a.iso"), at("a.cso"), {}},
+                         {file("b.iso"), at("b.cso"), {}},
+                         {file("c.iso"), at("c.cso"), {}}});
+    list.deleteInput = true;
+    run(std::move(list));
+    std::ofstream(at("a.cso")) << "salida";
+    tools.finish({"a.iso -> a.cso"}, 0);
+    tools.finish({"progress 0 10", "ciso: b.iso: not an ISO 9660 image"}, 2);
+    std::ofstream(at("c.cso")) << "salida";
+    tools.end(0);
+    ASSERT_EQ(recorder.results.size(), 3u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Done);
+    EXPECT_EQ(recorder.results[1].outcome, JobOutcome::Failed);
+    EXPECT_EQ(recorder.results[1].message, "ciso: b.iso: not an ISO 9660 image");
+    EXPECT_EQ(recorder.results[2].outcome, JobOutcome::Done);
+    EXPECT_FALSE(fs::exists(at("a.iso"))) << "a finished job's input goes when asked";
+    EXPECT_TRUE(fs::exists(at("b.iso"))) << "a failed job's input stays";
+    EXPECT_FALSE(fs::exists(at("c.iso")));
+    EXPECT_FALSE(recorder.cancelled);
+}
+
+TEST_F(RunnerTest, FailuresSayWhatHappened) {
+    struct Case {
+        int code;
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    for (const Case& c :
+         {Case{-1, {}, "no se pudo iniciar"}, Case{3, {}, "terminó con el código 3"},
+          Case{2,
+               {"daxcr: x.dax: truncated DAX image (tables)", "progress 1 2"},
+               "daxcr: x.dax: truncated DAX image (tables)"}}) {
+        recorder = Recorder{};
+        run(plan(Format::Dax, Mode::Descomprimir, {{file("x.dax"), at("x.iso"), {}}}));
+        tools.finish(c.lines, c.code);
+        ASSERT_EQ(recorder.results.size(), 1u);
+        EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed) << c.code;
+        EXPECT_EQ(recorder.results[0].message, c.message) << c.code;
+    }
+}
+
+TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest) {
+    RunPlan list = plan(Format::Dax, Mode::Conversion,
+                        {{file("a.cso"), at("a.dax"), {}}, {file("b.cso"), at("b.dax"), {}}});
+    list.deleteInput = true;
+    run(std::move(list));
+    ASSERT_EQ(tools.count(), 1u);
+    EXPECT_EQ(tools.programs(), std::vector<std::string>{"ciso"});
+    const std::string temporary = tools.last().line.arguments.back();
+    EXPECT_EQ(temporary, at("temp.iso"));
+    std::ofstream(temporary) << "a medias";
+    tools.say("progress 10 100");
+    runner->cancel();
+    EXPECT_TRUE(tools.last().stopRequested);
+    EXPECT_TRUE(runner->running()) << "the run ends when the tool has ended";
+    tools.end(143);
+    EXPECT_EQ(tools.count(), 1u) << "no second step and no second job";
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(fs::exists(at("a.cso"))) << "the input of an unfinished job stays";
+    EXPECT_TRUE(fs::exists(at("b.cso")));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Cancelled);
+    EXPECT_TRUE(recorder.ended);
+    EXPECT_TRUE(recorder.cancelled);
+    EXPECT_FALSE(runner->running());
+}
+
+TEST_F(RunnerTest, ARowWhoseOutputIsItsInputFailsBeforeAnyToolRuns) {
+    const std::string own = file("propio.cso");
+    RunPlan list =
+        plan(Format::Dax, Mode::Conversion,
+             {{own, (dir / "." / "propio.cso").string(), {}}, {file("b.cso"), at("b.dax"), {}}});
+    list.deleteInput = true;
+    run(std::move(list));
+    ASSERT_EQ(recorder.results.size(), 1u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
+    EXPECT_EQ(recorder.results[0].message, "la salida es el mismo archivo que la entrada");
+    ASSERT_EQ(tools.count(), 1u) << "the next row runs";
+    EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
+    EXPECT_TRUE(fs::exists(own));
+}
+
+TEST_F(RunnerTest, TheTemporaryIsoIsNeverTheOutputItself) {
+    run(plan(Format::Dax, Mode::Conversion, {{file("a.cso"), at("a.iso"), {}}}));
+    EXPECT_EQ(tools.last().line.arguments.back(), at("a-1.iso"));
+}
+
+TEST_F(RunnerTest, AConversionRunsBothStepsThroughTheTemporaryIso) {
+    run(plan(Format::Cso, Mode::Conversion, {{file("a.dax"), at("a.cso"), {}}}));
+    const std::string temporary = tools.last().line.arguments.back();
+    EXPECT_EQ(temporary, at("a.iso"));
+    std::ofstream(temporary) << "iso";
+    tools.end(0);
+    ASSERT_EQ(tools.count(), 2u);
+    EXPECT_EQ(tools.programs(), (std::vector<std::string>{"daxcr", "ciso"}));
+    EXPECT_EQ(tools.last().line.arguments, (std::vector<std::string>{"9", temporary, at("a.cso")}));
+    tools.end(0);
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"job 1/1", "step 1/2", "step 2/2", "ended 1"}));
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,199 @@
+// Both tools as the window will run them, on either system: progress lines through
+// VORTEL_PROGRESS=lines, and a cancel in the middle that leaves no file behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli/cancel.h"
+#include "running_tool.h"
+#include "support/tool_support.h"
+
+namespace vz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+const Environment kLines = {{"VORTEL_PROGRESS", "lines"}};
+
+// "@x" stands for the file x in the folder.
+std::vector<std::string> inFolder(const fs::path& folder, const std::vector<std::string>& words) {
+    std::vector<std::string> arguments;
+    for (const auto& word : words)
+        arguments.push_back(word[0] == '@' ? (folder / word.substr(1)).string() : word);
+    return arguments;
+}
+
+// Runs the tool to its end; its exit code.
+int runToEnd(const std::string& tool, const std::vector<std::string>& arguments) {
+    RunningTool running(toolPath(tool), arguments, {});
+    return running.wait();
+}
+
+struct ToolOutput {
+    int exitCode;
+    std::vector<ProgressLine> progress;
+    std::vector<std::string> otherLines;  // in order, after the progress lines
+    bool progressAfterOtherLines = false;
+    std::string errors;
+};
+
+ToolOutput runWithLines(const std::string& tool, const std::vector<std::string>& arguments) {
+    RunningTool running(toolPath(tool), arguments, kLines);
+    ToolOutput run;
+    while (auto line = running.nextLine()) {
+        if (auto progress = parseProgress(*line)) {
+            run.progress.push_back(*progress);
+            run.progressAfterOtherLines = run.progressAfterOtherLines || !run.otherLines.empty();
+        } else {
+            run.otherLines.push_back(*line);
+        }
+    }
+    run.exitCode = running.wait();
+    run.errors = running.errors();
+    return run;
+}
+
+struct LinesCase {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> arguments;
+    const char* input;  // its size is the total
+    bool summary;
+};
+
+class ProgressThroughTheTools : public testing::TestWithParam<LinesCase> {
+  protected:
+    static void SetUpTestSuite() {
+        folder = new TempDir;
+        // Many batches that go fast: what the pace of the lines has to hold back.
+        Bytes iso(16 << 20, 0);
+        Bytes text = textBytes(3 << 20, 51);
+        std::copy(text.begin(), text.end(), iso.begin() + (5 << 20));
+        writeFile(*folder / "juego.iso", iso);
+        ASSERT_EQ(runToEnd("ciso", inFolder(folder->path(), {"1", "@juego.iso", "@juego.cso"})), 0);
+        ASSERT_EQ(runToEnd("daxcr", inFolder(folder->path(), {"-l1", "@juego.iso", "@juego.dax"})),
+                  0);
+    }
+    static void TearDownTestSuite() { delete folder; }
+    static TempDir* folder;
+};
+TempDir* ProgressThroughTheTools::folder = nullptr;
+
+TEST_P(ProgressThroughTheTools, LinesAreWellFormedGoForwardAndEndAtTheTotal) {
+    const LinesCase& c = GetParam();
+    ToolOutput run = runWithLines(c.tool, inFolder(folder->path(), c.arguments));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    const std::uint64_t total = fs::file_size(*folder / c.input);
+    ASSERT_GE(run.progress.size(), 2u);
+    EXPECT_EQ(run.progress.front().done, 0u);
+    for (std::size_t i = 0; i < run.progress.size(); ++i) {
+        EXPECT_EQ(run.progress[i].total, total) << i;
+        if (i > 0) {
+            EXPECT_GE(run.progress[i].done, run.progress[i - 1].done) << i;
+        }
+    }
+    EXPECT_EQ(run.progress.back().done, total);
+    EXPECT_LT(run.progress[run.progress.size() - 2].done, total) << "the total is said once";
+    // One line per batch would be 64 here; ten a second lets only a few through.
+    EXPECT_LE(run.progress.size(), 16u);
+    EXPECT_FALSE(run.progressAfterOtherLines);
+    EXPECT_EQ(run.otherLines.empty(), !c.summary);
+    if (c.summary) {
+        EXPECT_NE(run.otherLines[0].find(" -> "), std::string::npos) << run.otherLines[0];
+    }
+    for (const char* output : {"out.cso", "out.iso", "out.dax"}) {
+        fs::remove(*folder / output);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgressThroughTheTools,
+    testing::Values(
+        LinesCase{"ciso_compress", "ciso", {"1", "@juego.iso", "@out.cso"}, "juego.iso", true},
+        LinesCase{"ciso_quiet_still_shows_progress",
+                  "ciso",
+                  {"--quiet", "1", "@juego.iso", "@out.cso"},
+                  "juego.iso",
+                  false},
+        LinesCase{"ciso_decompress", "ciso", {"0", "@juego.cso", "@out.iso"}, "juego.cso", true},
+        LinesCase{"daxcr_compress_with_log",
+                  "daxcr",
+                  {"-l1", "-a", "@juego.iso", "@out.dax", "@out.txt"},
+                  "juego.iso",
+                  true},
+        LinesCase{"daxcr_decompress_quiet",
+                  "daxcr",
+                  {"--quiet", "-d", "@juego.dax", "@out.iso"},
+                  "juego.dax",
+                  false}),
+    [](const testing::TestParamInfo<LinesCase>& param) { return std::string(param.param.name); });
+
+TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
+    TempDir dir;
+    Bytes iso = textBytes(2048 * 600, 52);
+    writeFile(dir / "juego.iso", iso);
+    ASSERT_EQ(runToEnd("ciso", inFolder(dir.path(), {"9", "@juego.iso", "@a.cso"})), 0);
+    Bytes cso = readFile(dir / "a.cso");
+    std::fill(cso.end() - 3000, cso.end() - 1000, 0xff);  // garbage in the last blocks
+    writeFile(dir / "a.cso", cso);
+    ToolOutput run = runWithLines("ciso", inFolder(dir.path(), {"0", "@a.cso", "@b.iso"}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors.rfind("ciso: " + (dir / "a.cso").string() + ": corrupt CSO image", 0), 0u)
+        << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_LT(run.progress.back().done, run.progress.back().total);
+    EXPECT_TRUE(run.otherLines.empty());
+    EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"a.cso", "juego.iso"}));
+}
+
+struct CancelCase {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> arguments;
+};
+
+class CancelledTool : public testing::TestWithParam<CancelCase> {
+  protected:
+    static void SetUpTestSuite() {
+        folder = new TempDir;
+        // Large enough to still be running when the signal comes.
+        writeFile(*folder / "grande.iso", textBytes(48 << 20, 53));
+    }
+    static void TearDownTestSuite() { delete folder; }
+    static TempDir* folder;
+};
+TempDir* CancelledTool::folder = nullptr;
+
+TEST_P(CancelledTool, InTheMiddleLeavesNoFileSaysCancelledAndEndsWith143) {
+    const CancelCase& c = GetParam();
+    RunningTool running(toolPath(c.tool), inFolder(folder->path(), c.arguments), kLines);
+    // Once some input is handled the outputs are open and being written.
+    for (;;) {
+        auto line = running.nextLine();
+        ASSERT_TRUE(line) << "ended before it could be cancelled";
+        auto progress = parseProgress(*line);
+        ASSERT_TRUE(progress) << *line;
+        ASSERT_LT(progress->done, progress->total) << "finished before the signal";
+        if (progress->done > 0)
+            break;
+    }
+    running.cancel();
+    EXPECT_EQ(running.wait(), cli::kCancelledExit);
+    EXPECT_EQ(running.errors(), std::string(c.tool) + ": cancelled\n");
+    EXPECT_EQ(folderEntries(folder->path()), std::vector<std::string>{"grande.iso"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CancelledTool,
+    testing::Values(
+        CancelCase{"ciso", "ciso", {"--threads", "1", "9", "@grande.iso", "@grande.cso"}},
+        CancelCase{"daxcr_with_log",
+                   "daxcr",
+                   {"--threads", "1", "-l9", "-a", "@grande.iso", "@grande.dax", "@grande.txt"}}),
+    [](const testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace vz::test

@@ -1,0 +1,94 @@
+#include "image/image_io.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "image/pipeline.h"
+
+namespace vz::image {
+namespace {
+
+// Large enough that handing batches between threads costs nothing next to the work, small
+// enough that the batches in flight stay a few MiB.
+constexpr std::size_t kBatchBytes = 256 * 1024;
+
+std::size_t roundUp(std::size_t value, std::size_t unit) {
+    return (value + unit - 1) / unit * unit;
+}
+
+// Sizes the batch for the image bytes [offset, offset + length).
+void place(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit) {
+    batch.offset = offset;
+    batch.length = length;
+    batch.inputEnd = offset + length;
+    batch.packed.pieces.clear();
+    batch.plain.resize(roundUp(length, unit));
+}
+
+void decodeInto(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
+    reader.decode(batch, codecs);
+    std::fill(batch.plain.begin() + static_cast<std::ptrdiff_t>(batch.length), batch.plain.end(),
+              0);
+}
+
+}  // namespace
+
+Inflater& WorkerCodecs::inflater() {
+    if (!inflater_)
+        inflater_.emplace();
+    return *inflater_;
+}
+
+BlockDeflater& WorkerCodecs::deflater(int level, Wrapper wrapper) {
+    if (!deflater_)
+        deflater_.emplace(level, wrapper);
+    return *deflater_;
+}
+
+ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
+                             const ConversionOptions& options) {
+    const std::uint64_t size = reader.size();
+    // Block sizes are powers of two, so the largest is a multiple of the others.
+    const std::size_t unit = std::max(reader.blockSize(), writer.blockSize());
+    const std::size_t batchBytes = std::max(kBatchBytes, unit);
+    writer.begin(size);
+    BlockCounts read;
+    std::uint64_t next = 0;
+    Pipeline<ImageBatch, WorkerCodecs>::run(
+        options.threads, [] { return std::make_unique<WorkerCodecs>(); },
+        [&](ImageBatch& batch) {
+            if (next == size)
+                return false;
+            place(batch, next,
+                  static_cast<std::size_t>(std::min<std::uint64_t>(batchBytes, size - next)), unit);
+            reader.fetch(batch);
+            next += batch.length;
+            return true;
+        },
+        [&](ImageBatch& batch, WorkerCodecs& codecs) {
+            decodeInto(reader, batch, codecs);
+            writer.encode(batch, codecs);
+        },
+        [&](ImageBatch& batch) {
+            writer.append(batch);
+            read.blocks += batch.packed.pieces.size();
+            read.raw += static_cast<std::uint64_t>(
+                std::count_if(batch.packed.pieces.begin(), batch.packed.pieces.end(),
+                              [](const PackedPiece& piece) { return piece.raw; }));
+            if (options.progress)
+                options.progress(batch.inputEnd, reader.inputSize());
+        });
+    writer.finish();
+    BlockCounts written = writer.packedBlocks();
+    BlockCounts counted = written.blocks ? written : read;
+    return {reader.inputSize(), writer.outputBytes(), counted.blocks, counted.raw};
+}
+
+void RangeReader::read(std::uint64_t offset, std::span<std::uint8_t> out) {
+    place(batch_, offset, out.size(), reader_.blockSize());
+    reader_.fetch(batch_);
+    decodeInto(reader_, batch_, codecs_);
+    std::copy_n(batch_.plain.begin(), out.size(), out.begin());
+}
+
+}  // namespace vz::image
