@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDropEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -25,6 +23,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/file_drop.h"
 #include "platform/qt/grid_model.h"
 #include "platform/qt/key_filter.h"
 #include "platform/qt/panel_widget.h"
@@ -320,12 +319,8 @@ FormView::FormView(Form& form, Host& host, std::function<void()> onTrayButton, Q
     if (form.mainMenu())
         buildMenuBar(*form.mainMenu(), std::move(onTrayButton));
     buildChildren(form, this);
-    if (form.onDropFiles) {
-        setAcceptDrops(true);
-        // A text field takes dropped text, but files dropped on it are the window's.
-        for (QLineEdit* line : findChildren<QLineEdit*>())
-            line->installEventFilter(this);
-    }
+    if (form.onDropFiles)
+        new FileDrop(*this, form.onDropFiles, host);
     QPointer<FormView> guard(this);
     form.observe([guard] {
         if (guard)
@@ -456,34 +451,6 @@ void FormView::syncForm() {
         }
     }
     showNormal();
-}
-
-void FormView::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void FormView::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
-}
-
-void FormView::dropEvent(QDropEvent* event) {
-    std::vector<std::string> paths;
-    for (const QUrl& url : event->mimeData()->urls())
-        paths.push_back(fromQt(url.isLocalFile() ? url.toLocalFile() : url.toString()));
-    event->acceptProposedAction();
-    run([&] { form_.onDropFiles(paths); });
-}
-
-bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    bool drag = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
-    if (drag && static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) {
-        // Ignored here, the drag goes on to the window.
-        event->ignore();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void FormView::closeEvent(QCloseEvent* event) {

@@ -11,9 +11,6 @@
 class QMenuBar;
 class QMenu;
 class QCloseEvent;
-class QDragEnterEvent;
-class QDragMoveEvent;
-class QDropEvent;
 
 namespace vz {
 
@@ -31,10 +28,6 @@ class FormView : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildChildren(const Container& container, QWidget* parentWidget);
