@@ -8,7 +8,7 @@ default=(
   zlib1g-dev libdeflate-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  xorriso xvfb xauth imagemagick dpkg-dev
+  xorriso xvfb xauth imagemagick dpkg-dev openbox
 )
 if [ $# -gt 0 ]; then packages=("$@"); else packages=("${default[@]}"); fi
 missing=()

@@ -11,6 +11,8 @@ namespace vz::test {
 
 int ScriptedHost::showMessage(const MessageDialog& dialog) {
     messages.push_back({dialog.caption, dialog.text, dialog.icon, dialog.buttonCount});
+    if (whileMessage)
+        whileMessage();
     if (messageAnswers.empty())
         return 1;
     int answer = messageAnswers.front();
