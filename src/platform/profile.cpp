@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <optional>
 
 #include "platform/file_text.h"
@@ -62,8 +63,8 @@ std::optional<std::string_view> keyName(std::string_view line) {
     return trim(line.substr(0, equals));
 }
 
-std::size_t nameHash(std::string_view name) {
-    std::size_t hash = 14695981039346656037ull;
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
     for (char c : name)
         hash = (hash ^ static_cast<unsigned char>(lower(c))) * 1099511628211ull;
     return hash;
@@ -123,9 +124,9 @@ void ProfileText::parse() {
 
 // The first section of the name, as the system finds it.
 std::optional<std::size_t> ProfileText::findSection(std::string_view name) const {
-    auto candidate =
-        std::lower_bound(sectionIndex_.begin(), sectionIndex_.end(), Indexed{nameHash(name), 0});
-    for (; candidate != sectionIndex_.end() && candidate->hash == nameHash(name); ++candidate) {
+    const std::uint64_t hash = nameHash(name);
+    auto candidate = std::lower_bound(sectionIndex_.begin(), sectionIndex_.end(), Indexed{hash, 0});
+    for (; candidate != sectionIndex_.end() && candidate->hash == hash; ++candidate) {
         if (sameName(sections_[candidate->at].name, name))
             return candidate->at;
     }
@@ -139,7 +140,7 @@ std::optional<std::size_t> ProfileText::findSection(std::string_view name) const
 // The first line of the key in the section, as the system finds it.
 std::optional<ProfileText::KeyLine> ProfileText::findKey(const Section& section,
                                                          std::string_view key) const {
-    const std::size_t hash = nameHash(key);
+    const std::uint64_t hash = nameHash(key);
     auto candidate = std::lower_bound(section.keys.begin(), section.keys.end(), Indexed{hash, 0});
     for (; candidate != section.keys.end() && candidate->hash == hash; ++candidate) {
         if (sameName(*keyName(contentOf(section, {false, candidate->at})), key))

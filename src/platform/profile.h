@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -44,7 +45,7 @@ class ProfileText {
   private:
     // A name in an index: its hash, and its place (a section's index, a line's offset).
     struct Indexed {
-        std::size_t hash;
+        std::uint64_t hash;
         std::size_t at;
         bool operator<(const Indexed& other) const {
             return hash != other.hash ? hash < other.hash : at < other.at;
