@@ -21,7 +21,7 @@ int ScriptedHost::showMessage(const MessageDialog& dialog) {
 }
 
 std::optional<std::string> ScriptedHost::runFileDialog(const FileDialog& dialog) {
-    fileDialogs.push_back({dialog.name(), dialog.fileName});
+    fileDialogs.push_back({dialog.name(), dialog.fileName, dialog.initialFolder()});
     if (fileAnswers.empty())
         return std::nullopt;
     auto answer = fileAnswers.front();

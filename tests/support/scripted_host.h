@@ -30,6 +30,7 @@ struct ShownMessage {
 struct ShownFileDialog {
     std::string name;
     std::string presetFileName;
+    std::string initialFolder;
 };
 
 class ScriptedHost : public Host {

@@ -90,5 +90,23 @@ TEST(Win32FileDialogs, APresetPathOpensInItsFolderWithItsNameInTheAnsiCodePage) 
     EXPECT_EQ(got.lpstrDefExt, nullptr);
 }
 
+TEST(Win32FileDialogs, ANameWithoutFolderOpensInTheFolderLastUsedForItsPurpose) {
+    struct StructureHost : test::ScriptedHost {
+        std::wstring folder;
+        std::optional<std::string> runFileDialog(const FileDialog& dialog) override {
+            FileDialogTexts texts;
+            folder = orEmpty(fileDialogStructure(dialog, nullptr, texts).lpstrInitialDir);
+            return std::nullopt;
+        }
+    } host;
+    FileDialog dialog(host,
+                      {.name = "SaveLVT", .kind = FileDialog::Kind::Save, .fileName = "lista1"});
+    dialog.keepFolders({.recall = [](const std::string&) { return std::string("C:\\Listas\\"); },
+                        .remember = [](const std::string&, const std::string&) {}},
+                       "Listas");
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(host.folder, L"C:\\Listas\\");
+}
+
 }  // namespace
 }  // namespace vz

@@ -4,9 +4,13 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <filesystem>
 
 #include "platform/win32/dpi.h"
 #include "platform/win32/form_window.h"
+#include "platform/win32/text.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
@@ -55,7 +59,7 @@ TEST_F(Win32ViewTest, ClientAreaAndBoundsFollowTheForm) {
         RECT bounds;  // in the parent's client area
     };
     for (const Case& c :
-         {Case{"suiGroupBox4", {8, 156, 441, 269}}, Case{"editiso", {120, 18, 406, 39}},
+         {Case{"suiGroupBox4", {8, 156, 441, 269}}, Case{"editiso", {124, 18, 410, 39}},
           Case{"Iniciar", {368, 424, 441, 449}}, Case{"suiStatusBar1", {0, 456, 448, 475}},
           Case{"PaneLotes", {8, 272, 441, 294}}}) {
         RECT got = test::boundsIn(at(c.name));
@@ -65,6 +69,31 @@ TEST_F(Win32ViewTest, ClientAreaAndBoundsFollowTheForm) {
         EXPECT_EQ(got.bottom, px(c.bounds.bottom)) << c.name;
     }
     EXPECT_EQ(GetParent(at("editiso")), at("suiGroupBox4"));
+}
+
+// A drop as the shell hands it over: the paths, wide, one after another in one block.
+HDROP dropOf(const std::wstring& path) {
+    std::wstring list = path + L'\0' + L'\0';
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + list.size() * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::copy(list.begin(), list.end(), reinterpret_cast<wchar_t*>(drop + 1));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(Win32ViewTest, AFolderDroppedOnTheWindowBecomesJobs) {
+    EXPECT_TRUE(GetWindowLongW(window.hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    std::filesystem::create_directory(folder / "isos");
+    for (const char* name : {"b.iso", "a.iso"})
+        test::writeFile(folder / "isos" / name, {1});
+    const std::string isos = (folder / "isos").string();
+    SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(toWide(isos))), 0);
+    EXPECT_EQ(
+        test::gridRows(form.suiStringGrid1),
+        (test::Rows{{isos + "\\a.iso", isos + "\\a.dax"}, {isos + "\\b.iso", isos + "\\b.dax"}}));
+    EXPECT_TRUE(form.usarlotes.checked());
 }
 
 TEST_F(Win32ViewTest, ClicksOnCheckBoxesAndRadioButtonsReachTheModel) {

@@ -30,6 +30,9 @@ OPENFILENAMEW fileDialogStructure(const FileDialog& dialog, HWND owner, FileDial
     if (slash != std::wstring::npos) {
         texts.initialFolder = proposed.substr(0, slash + 1);
         proposed.erase(0, slash + 1);
+    } else {
+        // One without opens in the folder last used for the dialog's purpose.
+        texts.initialFolder = toWide(dialog.initialFolder());
     }
     texts.file.assign(kPathRoom, L'\0');
     proposed.copy(texts.file.data(), std::min(proposed.size(), kPathRoom - 1));

@@ -1,5 +1,7 @@
 #include "platform/win32/form_window.h"
 
+#include <shellapi.h>
+
 #include "platform/dispatch.h"
 #include "platform/win32/dpi.h"
 #include "platform/win32/text.h"
@@ -59,6 +61,20 @@ void centre(HWND window, HWND owner) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The paths of a drop, as the ANSI functions can open them: a name the code page cannot spell
+// by its short form, as at the program start.
+std::vector<std::string> droppedPaths(HDROP drop) {
+    std::vector<std::string> paths;
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        std::wstring path(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+        DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size() + 1));
+        paths.push_back(ansiPath(path).value_or(fromWide(path)));
+    }
+    DragFinish(drop);
+    return paths;
+}
+
 }  // namespace
 
 HICON programIcon(int size) {
@@ -98,6 +114,8 @@ FormWindow::FormWindow(Form& form, Host& host, Options options)
         AppendMenuW(system, MF_STRING, kTrayCommand, L"Minimize to System Tray");
     }
     build(form, hwnd_);
+    if (form.onDropFiles)
+        DragAcceptFiles(hwnd_, TRUE);
     fitClientArea();
     form.observe([self = self_] {
         if (FormWindow* window = *self)
@@ -238,6 +256,12 @@ LRESULT FormWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
+        case WM_DROPFILES: {
+            std::vector<std::string> paths = droppedPaths(reinterpret_cast<HDROP>(wParam));
+            if (form_.onDropFiles)
+                dispatch(context_.host, [&] { form_.onDropFiles(paths); });
+            return 0;
+        }
         case WM_CLOSE:
             // The form decides; its observer hides the window once it is closed.
             dispatch(context_.host, [this] { form_.close(); });
