@@ -2,32 +2,21 @@
 // plain line-by-line file I/O measured in the same run. Not a test: it prints figures.
 #include <QApplication>
 #include <QTableView>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/qt/form_view.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
+#include "timing.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double seconds(const std::function<void()>& work) {
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        best = std::min(
-            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+using vz::bench::seconds;
 
 }  // namespace
 

@@ -111,17 +111,23 @@ int main(int argc, char** argv) {
         {.csoLevel = " 9", .input = image.string(), .output = (folder / "directo.cso").string()});
     std::vector<double> directTimes, windowTimes, delays;
     std::vector<int> updates;
+    // Alternate which goes first, so the file cache and the machine's load favour neither.
     for (int round = 0; round < repeat; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        if (vz::runAndWait(direct) != 0) {
-            std::fprintf(stderr, "run_bench: %s failed\n", direct.text.c_str());
-            return 1;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((round + turn) % 2 == 0) {
+                auto start = std::chrono::steady_clock::now();
+                if (vz::runAndWait(direct) != 0) {
+                    std::fprintf(stderr, "run_bench: %s failed\n", direct.text.c_str());
+                    return 1;
+                }
+                directTimes.push_back(since(start));
+            } else {
+                WindowRun run = runThroughWindow(window, image, folder / "ventana.cso");
+                windowTimes.push_back(run.seconds);
+                updates.push_back(run.updates);
+                delays.push_back(run.worstDelayMs);
+            }
         }
-        directTimes.push_back(since(start));
-        WindowRun run = runThroughWindow(window, image, folder / "ventana.cso");
-        windowTimes.push_back(run.seconds);
-        updates.push_back(run.updates);
-        delays.push_back(run.worstDelayMs);
     }
     double directSeconds = median(directTimes);
     double windowSeconds = median(windowTimes);

@@ -1,10 +1,22 @@
 #!/usr/bin/env bash
-# Cross-compiles the Windows build with MinGW-w64 (platform with its Win32 backends, the form
-# logic, both tools and their tests) and runs the tests under Wine, headless.
+# Cross-compiles the Windows build with MinGW-w64 (the program with its native window, both
+# tools and the tests) and runs the tests under Wine on a virtual display; then builds the
+# downloads for 64-bit and 32-bit Windows and installs and uninstalls the 64-bit installer
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh g++-mingw-w64-x86-64 libz-mingw-w64-dev googletest wine64 cmake ninja-build
+scripts/deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest \
+  wine64 nsis xvfb xauth cmake ninja-build
 scripts/build.sh windows
 export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build-win/wineprefix}"
-wine build-win/tests/behaviour_tests.exe
-wine build-win/tests/tools/tool_run_tests.exe
+# The Wine session the tests share; its display is a virtual one.
+wine_session() {
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'status=0; "$@" || status=$?; wineserver -w; exit $status' _ "$@"
+}
+wine_session wine build-win/tests/behaviour_tests.exe
+wine_session wine build-win/tests/tools/tool_run_tests.exe
+wine_session wine build-win/tests/win32_view_tests.exe
+wine_session wine build-win/tests/win32_end_to_end_tests.exe
+
+scripts/windows_package.sh
+scripts/windows_installer_check.sh

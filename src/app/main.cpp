@@ -3,23 +3,21 @@
 #include <QTimer>
 
 #include "loader/formini.h"
-#include "platform/qt/artwork.h"
+#include "platform/qt/application.h"
 #include "platform/qt/form_view.h"
 #include "platform/qt/qt_host.h"
-#include "platform/qt/style.h"
 #include "platform/qt/tray_view.h"
 #include "platform/system.h"
 #include "shell/principal.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(vz::kApplicationTitle));
-    QApplication::setWindowIcon(vz::applicationIcon());
-    vz::applyLightStyle(application);
+    vz::setUpApplication(application);
     // Hiding in the notification area must not end the program; closing the main form does.
     QApplication::setQuitOnLastWindowClosed(false);
 
     vz::QtHost host;
+    host.setTitle(QString::fromUtf8(vz::kApplicationTitle));
     vz::TPrincipal principal(host, vz::realSystem());
     std::string argument = argc > 1 ? argv[1] : "";
     principal.create(argument);

@@ -11,6 +11,15 @@ void TPrincipal::showNoDataToDelete() {
     MiMensaje.show("Eliminar Datos", "No hay datos para poder borrar", MessageIcon::Stop, 1);
 }
 
+void TPrincipal::appendJob(const std::string& input, const std::string& output) {
+    int target = listEmpty() ? 0 : suiStringGrid1.rowCount();
+    if (target >= suiStringGrid1.rowCount())
+        suiStringGrid1.setRowCount(target + 1);
+    suiStringGrid1.setCell(0, target, input);
+    suiStringGrid1.setCell(1, target, output);
+    suiStringGrid1.setRowCount(target + 1);
+}
+
 void TPrincipal::addloteClick() {
     const std::string input = editiso.text();
     const std::string output = editdax.text();
@@ -21,12 +30,7 @@ void TPrincipal::addloteClick() {
             MessageIcon::Warning, 1);
         return;
     }
-    int target = listEmpty() ? 0 : suiStringGrid1.rowCount();
-    if (target >= suiStringGrid1.rowCount())
-        suiStringGrid1.setRowCount(target + 1);
-    suiStringGrid1.setCell(0, target, input);
-    suiStringGrid1.setCell(1, target, output);
-    suiStringGrid1.setRowCount(target + 1);
+    appendJob(input, output);
     for (Edit* field : {&editiso, &editdax, &editlog, &editini})
         field->setText("");
 }

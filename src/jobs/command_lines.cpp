@@ -101,6 +101,11 @@ CommandLine cisoUnpackLine(const std::string& programFolder, const std::string& 
     return cisoMainLine(programFolder, {.csoLevel = " 0", .input = input, .output = temporaryIso});
 }
 
+CommandLine compareLine(const std::string& programFolder, const std::string& output,
+                        const std::string& input) {
+    return LineBuilder(cisoPath(programFolder)).option(" --compare").paths(output, input).done();
+}
+
 CommandLine daxUnpackLine(const std::string& programFolder, const std::string& input,
                           const std::string& temporaryIso) {
     return LineBuilder(daxcrPath(programFolder)).option(" -d").paths(input, temporaryIso).done();

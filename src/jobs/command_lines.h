@@ -43,6 +43,10 @@ CommandLine cisoMainLine(const std::string& programFolder, const MainLine& line)
 // The first step of a conversion to DAX: the CSO input unpacked into the temporary ISO.
 CommandLine cisoUnpackLine(const std::string& programFolder, const std::string& input,
                            const std::string& temporaryIso);
+// Before a job's input is deleted: ciso compares the image data of the output and the input,
+// whatever their formats, and ends with 0 only when they are the same.
+CommandLine compareLine(const std::string& programFolder, const std::string& output,
+                        const std::string& input);
 // The first step of a conversion to CSO: the DAX input unpacked into the temporary ISO.
 CommandLine daxUnpackLine(const std::string& programFolder, const std::string& input,
                           const std::string& temporaryIso);

@@ -63,6 +63,11 @@ void JobRunner::startJob() {
     line.output = job.output;
     line.log = job.log;
     steps_.push_back({StepKind::Convert, plan_.format->mainLine(plan_.programFolder, line)});
+    // The input goes only once the output is known to hold the same image.
+    if (plan_.deleteInput) {
+        steps_.push_back(
+            {StepKind::Verify, compareLine(plan_.programFolder, job.output, job.source)});
+    }
     step_ = 0;
     startStep();
 }
@@ -118,6 +123,8 @@ void JobRunner::toolEnded(int exitCode) {
                          : !lastMessage_.empty()
                              ? lastMessage_
                              : "terminó con el código " + std::to_string(exitCode);
+        if (steps_[step_].kind == StepKind::Verify)
+            result.message = std::string(kOutputDiffers) + " (" + result.message + ")";
     }
     if (result.outcome == JobOutcome::Skipped && ++step_ < steps_.size()) {
         startStep();

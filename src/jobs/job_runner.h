@@ -39,6 +39,9 @@ enum class JobOutcome { Done, Failed, Cancelled, Skipped };
 
 // Why a job whose output names its own input is refused.
 inline constexpr const char* kOutputIsInput = "la salida es el mismo archivo que la entrada";
+// Why an input whose output did not compare equal was kept.
+inline constexpr const char* kOutputDiffers =
+    "la salida no coincide con la entrada; la entrada no se ha borrado";
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
@@ -46,7 +49,9 @@ struct JobResult {
     std::vector<std::string> summary;  // what the tools said besides their progress
 };
 
-enum class StepKind { Unpack, Convert };
+// A conversion first unpacks its input; a job whose input is to be deleted ends by comparing
+// the output with the input.
+enum class StepKind { Unpack, Convert, Verify };
 
 // What the runner tells whoever shows the run, always on the caller's thread.
 class RunListener {

@@ -63,9 +63,12 @@ void TProgreso::showJob(std::size_t index, std::size_t count, const std::string&
     barraProgreso.setPosition(0);
 }
 
-void TProgreso::showStep(int step, int steps) {
-    labelPaso.setCaption(steps > 1 ? "Paso " + std::to_string(step) + " de " + std::to_string(steps)
-                                   : "");
+void TProgreso::showStep(int step, int steps, bool checking) {
+    std::string caption =
+        steps > 1 ? "Paso " + std::to_string(step) + " de " + std::to_string(steps) : "";
+    if (checking)
+        caption += ": Comprobando…";
+    labelPaso.setCaption(caption);
     labelDetalle.setCaption("");
     barraProgreso.setPosition(0);
 }

@@ -20,7 +20,8 @@ class TProgreso : public Form {
     void begin(std::size_t jobs);
     void showJob(std::size_t index, std::size_t count, const std::string& input,
                  const std::string& output);
-    void showStep(int step, int steps);
+    // `checking`: the step compares the output with the input.
+    void showStep(int step, int steps, bool checking = false);
     void showProgress(std::uint64_t done, std::uint64_t total, double seconds);
     // One line for the job and its result; with `summary`, what the tool said below it.
     void showResult(const std::string& input, const std::string& output, const JobResult& result,

@@ -25,7 +25,9 @@ class WindowRunView final : public RunListener {
         jobText_ = "Trabajo " + std::to_string(index + 1) + " de " + std::to_string(count);
         w_.FormTrayIcon1.setHint(jobText_);
     }
-    void stepStarted(int step, int steps, StepKind) override { progress_.showStep(step, steps); }
+    void stepStarted(int step, int steps, StepKind kind) override {
+        progress_.showStep(step, steps, kind == StepKind::Verify);
+    }
     void progress(std::uint64_t done, std::uint64_t total, double seconds) override {
         progress_.showProgress(done, total, seconds);
         w_.FormTrayIcon1.setHint(jobText_ + ": " +
@@ -225,19 +227,22 @@ void TPrincipal::showRunProgress() {
     host.showForm(run_->progress);
 }
 
-bool TPrincipal::leaveDuringRun() {
-    if (MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
+void TPrincipal::leaveDuringRun() {
+    WindowRun& run = *run_;
+    if (run.runner->running() &&
+        MiMensaje.show("Salir", "¿Cancelar la conversión en curso y salir?", MessageIcon::Stop,
                        2) != 1) {
-        return false;
+        return;
     }
-    run_->closeAfterRun = true;
-    if (run_->runner->running()) {
-        run_->runner->cancel();
-    } else {
+    // The run may have ended while the question was open.
+    if (run.runner->running()) {
+        run.closeAfterRun = true;
+        run.runner->cancel();
+        return;
+    }
+    if (run.awaitingRead)
         endOfRun(true);
-        close();
-    }
-    return true;
+    close();
 }
 
 }  // namespace vz

@@ -21,7 +21,14 @@ int MessageDialog::show(std::string newCaption, std::string newText, MessageIcon
 FileDialog::FileDialog(Host& host, FileDialogSpec spec)
     : fileName(spec.fileName), host_(host), spec_(std::move(spec)) {}
 
+void FileDialog::keepFolders(FolderMemory memory, std::string purpose) {
+    folders_ = std::move(memory);
+    purpose_ = std::move(purpose);
+}
+
 bool FileDialog::execute() {
+    const bool remembers = folders_.recall && folders_.remember && !purpose_.empty();
+    initialFolder_ = remembers ? folders_.recall(purpose_) : "";
     auto chosen = host_.runFileDialog(*this);
     if (!chosen)
         return false;
@@ -31,6 +38,8 @@ bool FileDialog::execute() {
         extensionOf(fileName).empty()) {
         fileName += "." + spec_.defaultExtension;
     }
+    if (remembers && !folderPart(fileName).empty())
+        folders_.remember(purpose_, folderPart(fileName));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The form's message box and its common open and save dialogs, shown through the host.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vz {
@@ -45,6 +46,13 @@ struct FileDialogSpec {
     FileDialogOptions options{};
 };
 
+// Where file dialogs keep the folder last used for each purpose, from one run to the next.
+struct FolderMemory {
+    // The folder last used for the purpose; empty when there is none.
+    std::function<std::string(const std::string& purpose)> recall;
+    std::function<void(const std::string& purpose, const std::string& folder)> remember;
+};
+
 // A common open or save dialog. A successful run leaves the chosen path in fileName.
 class FileDialog {
   public:
@@ -62,9 +70,19 @@ class FileDialog {
     std::string fileName;
     bool execute();
 
+    // Opens in the folder last used for the purpose, and remembers the folder of the file
+    // chosen; a dialog that serves several purposes is given the one of each use.
+    void keepFolders(FolderMemory memory, std::string purpose);
+    void setPurpose(std::string purpose) { purpose_ = std::move(purpose); }
+    // The folder the dialog opens in when fileName names none; empty for the system's own.
+    const std::string& initialFolder() const { return initialFolder_; }
+
   private:
     Host& host_;
     FileDialogSpec spec_;
+    FolderMemory folders_;
+    std::string purpose_;
+    std::string initialFolder_;
 };
 
 }  // namespace vz

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/menus.h"
@@ -29,6 +30,8 @@ class Form : public Observable, public Container {
     void close();
     bool closed() const { return closed_; }
     std::function<void()> onClose;
+    // Files and folders dropped on the form, by path; a form without it takes no drops.
+    std::function<void(const std::vector<std::string>& paths)> onDropFiles;
 
   private:
     std::string name_;

@@ -35,6 +35,14 @@ std::string changeExtension(std::string_view path, std::string_view extension,
     return result;
 }
 
+std::string joinPath(std::string_view folder, std::string_view name, const PathRules& rules) {
+    std::string result(folder);
+    if (!result.empty() && rules.componentEnds.find(result.back()) == std::string_view::npos)
+        result += rules.separator;
+    result += name;
+    return result;
+}
+
 std::string relativePath(std::initializer_list<std::string_view> components,
                          const PathRules& rules) {
     std::string result;

@@ -33,6 +33,9 @@ std::string extensionOf(std::string_view path, const PathRules& rules = kNativeP
 // Replaces the extension of the final component, or appends one when it has none.
 std::string changeExtension(std::string_view path, std::string_view extension,
                             const PathRules& rules = kNativePaths);
+// The name in the folder: the separator between them unless the folder ends in one.
+std::string joinPath(std::string_view folder, std::string_view name,
+                     const PathRules& rules = kNativePaths);
 // Joins relative components with the separator: relativePath({"kvt", "ciso"}) is "kvt/ciso".
 std::string relativePath(std::initializer_list<std::string_view> components,
                          const PathRules& rules = kNativePaths);

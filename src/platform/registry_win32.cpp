@@ -5,13 +5,31 @@
 
 namespace vz {
 
-// HKEY_CLASSES_ROOT itself.
+namespace {
+
+// The user's own part of HKEY_CLASSES_ROOT: the program installs per user, without the rights
+// to write the machine's part, and what it writes here shows in HKEY_CLASSES_ROOT for the user.
+std::string userKey(const std::string& key) {
+    return "Software\\Classes\\" + key;
+}
+
+// Opens the key for reading as HKEY_CLASSES_ROOT shows it: the user's part first, then the
+// whole (which not every system merges).
+bool openForReading(const std::string& key, HKEY& handle) {
+    return RegOpenKeyExA(HKEY_CURRENT_USER, userKey(key).c_str(), 0, KEY_READ, &handle) ==
+               ERROR_SUCCESS ||
+           RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+// HKEY_CLASSES_ROOT, read as the user sees it and written in the user's part.
 class Win32Registry final : public Registry {
   public:
     bool createKey(const std::string& key) override {
         HKEY handle;
-        if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                            &handle, nullptr) != ERROR_SUCCESS) {
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, userKey(key).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &handle, nullptr) != ERROR_SUCCESS) {
             return false;
         }
         RegCloseKey(handle);
@@ -20,18 +38,16 @@ class Win32Registry final : public Registry {
 
     bool keyExists(const std::string& key) override {
         HKEY handle;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
+        if (!openForReading(key, handle))
             return false;
-        }
         RegCloseKey(handle);
         return true;
     }
 
     std::string readDefault(const std::string& key) override {
         HKEY handle;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
+        if (!openForReading(key, handle))
             return "";
-        }
         DWORD type = 0;
         DWORD size = 0;
         LONG result = RegQueryValueExA(handle, nullptr, nullptr, &type, nullptr, &size);
@@ -52,7 +68,7 @@ class Win32Registry final : public Registry {
 
     void writeDefault(const std::string& key, const std::string& value) override {
         HKEY handle;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_ALL_ACCESS, &handle) !=
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, userKey(key).c_str(), 0, KEY_ALL_ACCESS, &handle) !=
             ERROR_SUCCESS) {
             throw Error(registryWriteError());
         }
@@ -66,7 +82,7 @@ class Win32Registry final : public Registry {
 
     bool deleteTree(const std::string& key) override {
         HKEY handle;
-        if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_ALL_ACCESS, &handle) !=
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, userKey(key).c_str(), 0, KEY_ALL_ACCESS, &handle) !=
             ERROR_SUCCESS) {
             return false;
         }
@@ -82,7 +98,7 @@ class Win32Registry final : public Registry {
                 break;
         }
         RegCloseKey(handle);
-        return RegDeleteKeyA(HKEY_CLASSES_ROOT, key.c_str()) == ERROR_SUCCESS;
+        return RegDeleteKeyA(HKEY_CURRENT_USER, userKey(key).c_str()) == ERROR_SUCCESS;
     }
 };
 

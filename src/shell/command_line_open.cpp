@@ -1,5 +1,6 @@
 // The file handed to the program at start becomes a ready-made job or list.
 #include "platform/ascii.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "shell/principal.h"
@@ -7,6 +8,11 @@
 namespace vz {
 
 void TPrincipal::AbrirArchivo(const std::string& path) {
+    if (isFolder(path)) {
+        // A folder is a batch: its images become the jobs of the list.
+        addJobsFor({path});
+        return;
+    }
     if (!system.fileExists(path))
         return;
     const std::string extension = upperAscii(extensionOf(path));

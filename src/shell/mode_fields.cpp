@@ -148,6 +148,12 @@ std::string TPrincipal::outputExtension(const FormatTraits& chosen) const {
     return chosen.isoExtension && ISODAX1.checked() ? chosen.isoExtension : chosen.extension;
 }
 
+std::string TPrincipal::outputFor(const std::string& input, const FormatTraits& chosen) const {
+    if (mode() == Mode::Descomprimir)
+        return changeExtension(input, ".iso");
+    return changeExtension(input, outputExtension(chosen));
+}
+
 void TPrincipal::SpeedButton1Click() {
     const FormatTraits* chosen = format();
     if (!chosen)
@@ -157,16 +163,13 @@ void TPrincipal::SpeedButton1Click() {
                          : current == Mode::Descomprimir
                              ? this->*chosen->openDialog
                              : this->*traitsOf(chosen->partner).openDialog;
+    dialog.setPurpose("Entradas");
     if (!dialog.execute())
         return;
     editiso.setText(dialog.fileName);
     const std::string& input = editiso.text();
-    if (current == Mode::Descomprimir) {
-        editdax.setText(changeExtension(input, ".iso"));
-        return;
-    }
-    editdax.setText(changeExtension(input, outputExtension(*chosen)));
-    if (chosen->loaderOptions) {
+    editdax.setText(outputFor(input, *chosen));
+    if (current != Mode::Descomprimir && chosen->loaderOptions) {
         editlog.setText(changeExtension(input, ".txt"));
         editini.setText(changeExtension(input, ".ini"));
     }
@@ -178,6 +181,7 @@ void TPrincipal::SpeedButton2Click() {
         return;
     const Mode current = mode();
     FileDialog& dialog = current == Mode::Descomprimir ? IsoDialog : this->*chosen->openDialog;
+    dialog.setPurpose("Salidas");
     if (current == Mode::Comprimir)
         dialog.fileName = namePart(editdax.text());
     if (dialog.execute())

@@ -11,6 +11,7 @@ TPrincipal::TPrincipal(Host& hostRef, System& systemRef)
     : Form("TPrincipal", kApplicationTitle, 448, 475), host(hostRef), system(systemRef) {
     setMainMenu(suiMainMenu1);
     onClose = [this] { FormClose(); };
+    onDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
 }
 
 void TPrincipal::create(const std::string& argument) {

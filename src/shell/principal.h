@@ -45,6 +45,12 @@ class TPrincipal : public Form {
     void FormClose();
     void Restablecervalorespordefecto1Click();
     void AbrirArchivo(const std::string& path);
+    // Files and folders dropped on the window: one file of a kind AbrirArchivo takes is
+    // opened as at start; image files and folders become jobs of the process list.
+    void FormDropFiles(const std::vector<std::string>& paths);
+    // A job for each image file, and for each image in each folder, that the current mode
+    // takes as input; whatever gives none is named in a message.
+    void addJobsFor(const std::vector<std::string>& paths);
     // The settings file: beside the program, or in the user's configuration folder when
     // the program folder cannot be written.
     std::string settingsPath() const;
@@ -67,6 +73,8 @@ class TPrincipal : public Form {
     void SpeedButton4Click();
     void DAX1Click();
     void ISODAX1Click();
+    // The output name the input picker derives from an input in the current mode.
+    std::string outputFor(const std::string& input, const FormatTraits& chosen) const;
 
     // Conversion jobs.
     void IniciarClick();
@@ -95,6 +103,8 @@ class TPrincipal : public Form {
     void BotonSaveLVTClick();
     // The list is empty exactly when the input cell of its first row is.
     bool listEmpty() const;
+    // Puts the job after the last one, or into the first row of an empty list.
+    void appendJob(const std::string& input, const std::string& output);
 
     // Loader plug-in configuration and its USB host mode.
     void CrearConfiguracionDAXZISOINI1Click();
@@ -185,30 +195,30 @@ class TPrincipal : public Form {
     GroupBox suiGroupBox4{*this,
         {.name = "suiGroupBox4", .bounds = {8, 156, 433, 113}, .caption = " Datos: "}};
     Label Label1{suiGroupBox4,
-        {.name = "Label1", .bounds = {8, 20, 112, 17}, .caption = "Entrada (Archivo ISO):"}};
-    Edit editiso{suiGroupBox4, {.name = "editiso", .bounds = {120, 18, 286, 21}}};
+        {.name = "Label1", .bounds = {6, 20, 118, 17}, .caption = "Entrada (Archivo ISO):"}};
+    Edit editiso{suiGroupBox4, {.name = "editiso", .bounds = {124, 18, 286, 21}}};
     SpeedButton SpeedButton1{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton1", .bounds = {408, 18, 21, 21}, .hint = "Buscar...",
+        {.name = "SpeedButton1", .bounds = {410, 18, 21, 21}, .hint = "Buscar...",
          .handCursor = true, .onClick = [this] { SpeedButton1Click(); }}};
     Label Label2{suiGroupBox4,
-        {.name = "Label2", .bounds = {8, 43, 112, 17}, .caption = "Salida (Archivo DAX):"}};
-    Edit editdax{suiGroupBox4, {.name = "editdax", .bounds = {120, 41, 286, 21}}};
+        {.name = "Label2", .bounds = {6, 43, 118, 17}, .caption = "Salida (Archivo DAX):"}};
+    Edit editdax{suiGroupBox4, {.name = "editdax", .bounds = {124, 41, 286, 21}}};
     SpeedButton SpeedButton2{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton2", .bounds = {408, 41, 21, 21}, .hint = "Buscar...",
+        {.name = "SpeedButton2", .bounds = {410, 41, 21, 21}, .hint = "Buscar...",
          .handCursor = true, .onClick = [this] { SpeedButton2Click(); }}};
     CheckBox crealog{suiGroupBox4,
-        {.name = "crealog", .bounds = {8, 66, 112, 17}, .caption = "Crear Log:", .handCursor = true,
+        {.name = "crealog", .bounds = {6, 66, 118, 17}, .caption = "Crear Log:", .handCursor = true,
          .onClick = [this] { crealogClick(); }}};
-    Edit editlog{suiGroupBox4, {.name = "editlog", .bounds = {120, 64, 286, 21}, .enabled = false}};
+    Edit editlog{suiGroupBox4, {.name = "editlog", .bounds = {124, 64, 286, 21}, .enabled = false}};
     SpeedButton SpeedButton3{suiGroupBox4, Glyph::Browse,
-        {.name = "SpeedButton3", .bounds = {408, 64, 21, 21}, .hint = "Buscar...", .enabled = false,
+        {.name = "SpeedButton3", .bounds = {410, 64, 21, 21}, .hint = "Buscar...", .enabled = false,
          .handCursor = true, .onClick = [this] { SpeedButton3Click(); }}};
     CheckBox creaini{suiGroupBox4,
-        {.name = "creaini", .bounds = {8, 89, 112, 17}, .caption = "Crear .INI:",
+        {.name = "creaini", .bounds = {6, 89, 118, 17}, .caption = "Crear .INI:",
          .onClick = [this] { creainiClick(); }}};
-    Edit editini{suiGroupBox4, {.name = "editini", .bounds = {120, 87, 286, 21}, .enabled = false}};
+    Edit editini{suiGroupBox4, {.name = "editini", .bounds = {124, 87, 286, 21}, .enabled = false}};
     SpeedButton btn_ini{suiGroupBox4, Glyph::Ini,
-        {.name = "btn_ini", .bounds = {408, 87, 21, 21}, .enabled = false}};
+        {.name = "btn_ini", .bounds = {410, 87, 21, 21}, .enabled = false}};
 
     GroupBox suiGroupBox3{*this,
         {.name = "suiGroupBox3", .bounds = {8, 296, 249, 121},
@@ -392,10 +402,12 @@ class TPrincipal : public Form {
     // The tray's "Restaurar" during a run.
     void showRunProgress();
     // "Salir" during a run: asks, cancels, and closes once the run has ended.
-    bool leaveDuringRun();
+    void leaveDuringRun();
     std::string runReportPath() const;
     void showNoDataToDelete();
     void loadSettings();
+    // The file dialogs open in the folder last used for their purpose, kept in the settings.
+    void keepDialogFolders();
     // The user's configuration folder exists before a settings file is written there.
     void ensureSettingsFolder(const std::string& path);
     // The daxziso.ini the user picks, proposed as the one last switched on.

@@ -11,6 +11,9 @@ namespace vz {
 namespace {
 
 constexpr const char* kSettingsName = "vortelcfg.ini";
+// Our own section: the folders the file dialogs last used, by purpose. The load and the save
+// of the options leave it alone; the reset to defaults deletes it with the file.
+constexpr const char* kFoldersSection = "CARPETAS";
 
 // Decimal with a sign, or hexadecimal after "$" or "0x"; nothing for anything else.
 std::optional<long long> integerOf(const std::string& text) {
@@ -75,14 +78,16 @@ void TPrincipal::ensureSettingsFolder(const std::string& path) {
 }
 
 void TPrincipal::loadSettings() {
+    keepDialogFolders();
     // Decided once: on Windows every decision probes the folder with a file.
     const std::string path = settingsPath();
     if (!system.fileExists(path)) {
         Menucontextual1Click();  // first run: register the associations
         return;
     }
+    const ProfileText settings = readProfile(path);
     auto readSettingsInteger = [&](const char* section, const char* key, int fallback) {
-        auto value = integerOf(readProfileString(path, section, key, ""));
+        auto value = integerOf(settings.read(section, key, ""));
         return value ? static_cast<int>(*value) : fallback;
     };
     auto readSettingsBoolean = [&](const char* section, const char* key, bool fallback) {
@@ -103,8 +108,40 @@ void TPrincipal::loadSettings() {
     BorrarIsoFin.setChecked(readSettingsBoolean(kSettingsSection, "BorrarIso", false));
     ApagaWindows.setChecked(readSettingsBoolean(kSettingsSection, "ApagaWin", false));
     ReproSoundalFin.setChecked(readSettingsBoolean(kExtrasSection, "ReproSoundFin", false));
-    endSoundPath_ = readProfileString(path, kExtrasSection, "SonidoFin",
-                                      inProgramFolder({"xtras", "convfin.wav"}));
+    endSoundPath_ =
+        settings.read(kExtrasSection, "SonidoFin", inProgramFolder({"xtras", "convfin.wav"}));
+}
+
+void TPrincipal::keepDialogFolders() {
+    FolderMemory memory{
+        .recall =
+            [this](const std::string& purpose) {
+                return readProfileString(settingsPath(), kFoldersSection, purpose, "");
+            },
+        .remember =
+            [this](const std::string& purpose, const std::string& folder) {
+                const std::string path = settingsPath();
+                try {
+                    ensureSettingsFolder(path);
+                    ProfileText settings = openProfile(path);
+                    if (settings.read(kFoldersSection, purpose, "") == folder)
+                        return;
+                    settings.write(kFoldersSection, purpose, folder);
+                    saveProfile(path, settings);
+                } catch (const ProfileWriteError&) {
+                    // Only a convenience is lost; the close reports a file it cannot write.
+                }
+            },
+    };
+    // The image dialogs serve inputs and outputs: their pickers name the purpose of each use.
+    for (FileDialog* images : {&IsoDialog, &DaxDialog, &OpenCISO})
+        images->keepFolders(memory, "");
+    SaveDialog1.keepFolders(memory, "Logs");
+    OpenLVT.keepFolders(memory, "Listas");
+    SaveLVT.keepFolders(memory, "Listas");
+    IniDialog.keepFolders(memory, "Cargador");
+    DialogUSBConfig.keepFolders(memory, "Cargador");
+    OpenSound.keepFolders(memory, "Sonidos");
 }
 
 void TPrincipal::saveSettings() {
@@ -116,25 +153,35 @@ void TPrincipal::saveSettings() {
     };
     const std::string path = settingsPath();
     ensureSettingsFolder(path);
+    ProfileText settings = openProfile(path);
     auto write = [&](const char* section, const char* key, const std::string& value) {
-        writeProfileString(path, section, key, value);
+        settings.write(section, key, value);
     };
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
-    write(kSettingsSection, "NivelCompresion", strictInteger(suiComboBox1.text()));
-    write(kSettingsSection, "UsoNC", flag(areasNC.checked()));
-    write(kSettingsSection, "NCvideos", flag(areasNCvideos.checked()));
-    write(kSettingsSection, "NCaudio", flag(areasNCaudio.checked()));
-    write(kSettingsSection, "FrameNC", strictInteger(editframe.text()));
-    write(kSettingsSection, "VerResumen", flag(pausaresumen.checked()));
-    write(kSettingsSection, "MenuContextual", flag(Menucontextual1.checked()));
-    write(kSettingsSection, "ExtensionDAX", flag(DAX1.checked()));
-    write(kSettingsSection, "ExtensionISODAX", flag(ISODAX1.checked()));
-    write(kSettingsSection, "BorrarIso", flag(BorrarIsoFin.checked()));
-    write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
-    write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
-    write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
-    write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
-    write(kExtrasSection, "SonidoFin", endSoundPath_);
+    try {
+        write(kSettingsSection, "NivelCompresion", strictInteger(suiComboBox1.text()));
+        write(kSettingsSection, "UsoNC", flag(areasNC.checked()));
+        write(kSettingsSection, "NCvideos", flag(areasNCvideos.checked()));
+        write(kSettingsSection, "NCaudio", flag(areasNCaudio.checked()));
+        write(kSettingsSection, "FrameNC", strictInteger(editframe.text()));
+        write(kSettingsSection, "VerResumen", flag(pausaresumen.checked()));
+        write(kSettingsSection, "MenuContextual", flag(Menucontextual1.checked()));
+        write(kSettingsSection, "ExtensionDAX", flag(DAX1.checked()));
+        write(kSettingsSection, "ExtensionISODAX", flag(ISODAX1.checked()));
+        write(kSettingsSection, "BorrarIso", flag(BorrarIsoFin.checked()));
+        write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
+        write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
+        write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
+        write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
+        write(kExtrasSection, "SonidoFin", endSoundPath_);
+    } catch (const Error&) {
+        // The keys before a field that is no number are kept, as if each had been written
+        // on its own: the user corrects the field and closes again.
+        if (settings.changed())
+            saveProfile(path, settings);
+        throw;
+    }
+    saveProfile(path, settings);
 }
 
 void TPrincipal::FormClose() {

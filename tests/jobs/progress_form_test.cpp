@@ -31,6 +31,8 @@ TEST(ProgressForm, FollowsJobsStepsAndProgress) {
     EXPECT_EQ(form.barraProgreso.position(), 0) << "each step fills the bar anew";
     form.showStep(1, 1);
     EXPECT_EQ(form.labelPaso.caption(), "") << "a job of one step names no step";
+    form.showStep(3, 3, true);
+    EXPECT_EQ(form.labelPaso.caption(), "Paso 3 de 3: Comprobando…");
 }
 
 TEST(ProgressForm, NoSpeedBeforeThereIsAnythingToMeasure) {

@@ -131,6 +131,25 @@ TEST_F(RunInWindowTest, SalirDuringARunAsksThenCancelsAndClosesOnceTheToolHasEnd
     EXPECT_TRUE(fs::exists(program / "vortelcfg.ini")) << "closing writes the settings";
 }
 
+TEST_F(RunInWindowTest, SalirStillClosesWhenTheRunEndsWhileTheQuestionIsOpen) {
+    form.pausaresumen.setChecked(false);
+    startSingle();
+    host.whileMessage = [this] { toolEnds({"juego.iso -> juego.dax"}, 0); };
+    form.Salir2.click();
+    EXPECT_TRUE(form.closed());
+    EXPECT_FALSE(tools.last().stopRequested) << "nothing left to cancel";
+}
+
+TEST_F(RunInWindowTest, SalirWhileTheResultsWaitToBeReadClosesWithoutAsking) {
+    startSingle();
+    toolEnds({"juego.iso -> juego.dax"}, 0);
+    ASSERT_TRUE(form.runGoingOn());
+    form.Salir2.click();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(form.closed());
+    EXPECT_FALSE(progress().visible());
+}
+
 TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {
     form.ApagaWindows.setChecked(true);
     startSingle();

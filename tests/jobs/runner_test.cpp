@@ -104,9 +104,12 @@ TEST_F(RunnerTest, AFailingJobInTheMiddleIsReportedAndTheRunGoesOn) {
     run(std::move(list));
     std::ofstream(at("a.cso")) << "salida";
     tools.finish({"a.iso -> a.cso"}, 0);
+    tools.end(0);  // the comparison before the deletion
     tools.finish({"progress 0 10", "ciso: b.iso: not an ISO 9660 image"}, 2);
     std::ofstream(at("c.cso")) << "salida";
     tools.end(0);
+    tools.end(0);
+    EXPECT_EQ(tools.count(), 5u) << "no comparison for the failed job";
     ASSERT_EQ(recorder.results.size(), 3u);
     EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Done);
     EXPECT_EQ(recorder.results[1].outcome, JobOutcome::Failed);
@@ -177,6 +180,32 @@ TEST_F(RunnerTest, ARowWhoseOutputIsItsInputFailsBeforeAnyToolRuns) {
     ASSERT_EQ(tools.count(), 1u) << "the next row runs";
     EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
     EXPECT_TRUE(fs::exists(own));
+}
+
+TEST_F(RunnerTest, TheInputGoesOnlyWhenTheOutputComparesEqual) {
+    RunPlan list = plan(Format::Cso, Mode::Comprimir,
+                        {{file("a.iso"), at("a.cso"), {}}, {file("b.iso"), at("b.cso"), {}}});
+    list.deleteInput = true;
+    run(std::move(list));
+    std::ofstream(at("a.cso")) << "salida";
+    tools.end(0);
+    ASSERT_EQ(tools.count(), 2u);
+    EXPECT_EQ(tools.last().line.arguments,
+              (std::vector<std::string>{"--compare", at("a.cso"), at("a.iso")}));
+    EXPECT_EQ(recorder.log.back(), "step 2/2");
+    tools.finish({"ciso: a.cso and a.iso differ at byte 1234"}, 4);
+    std::ofstream(at("b.cso")) << "salida";
+    tools.end(0);
+    tools.end(0);
+    ASSERT_EQ(recorder.results.size(), 2u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
+    EXPECT_EQ(recorder.results[0].message,
+              "la salida no coincide con la entrada; la entrada no se ha borrado (ciso: a.cso "
+              "and a.iso differ at byte 1234)");
+    EXPECT_TRUE(fs::exists(at("a.iso")));
+    EXPECT_TRUE(fs::exists(at("a.cso"))) << "the output is left for the user to look at";
+    EXPECT_EQ(recorder.results[1].outcome, JobOutcome::Done);
+    EXPECT_FALSE(fs::exists(at("b.iso")));
 }
 
 TEST_F(RunnerTest, TheTemporaryIsoIsNeverTheOutputItself) {

@@ -45,5 +45,12 @@ TEST(PathParts, FolderAndNameSplitAtTheLastSeparator) {
     EXPECT_EQ(relativePath({"kvt", "ciso"}, kWindowsPaths), "kvt\\ciso");
 }
 
+TEST(PathParts, AJoinAddsASeparatorOnlyWhereTheFolderLacksOne) {
+    EXPECT_EQ(joinPath("/home/u/isos", "a.iso", kPosixPaths), "/home/u/isos/a.iso");
+    EXPECT_EQ(joinPath("/home/u/isos/", "a.iso", kPosixPaths), "/home/u/isos/a.iso");
+    EXPECT_EQ(joinPath("D:\\PSP", "a.iso", kWindowsPaths), "D:\\PSP\\a.iso");
+    EXPECT_EQ(joinPath("D:", "a.iso", kWindowsPaths), "D:a.iso");
+}
+
 }  // namespace
 }  // namespace vz

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 
 #include "support/tool_support.h"
 
@@ -78,6 +79,41 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"long_value_cut", "[A]\r\nx=" + std::string(3000, 'v') + "\r\n", "A", "x", "d",
                  std::string(2047, 'v')}),
     [](const testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
+
+// Many reads and writes on one parsed text give what the same calls give one at a time, each
+// on the text the previous one left: odd files, odd names and values with line ends included.
+TEST(ProfileTextInMemory, MatchesTheCallsMadeOneAtATime) {
+    const std::vector<std::string> pieces = {"[A]", "[a]", " [ B ] ", "[C", "x=1", " X = 2 ",
+                                             "y",   "",    "; nota",  "=v", "\t",  "[]"};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r"};
+    const std::vector<std::string> sections = {"A", "b", " B ", "C", "D", "[E]", "F]x", "\r\nG"};
+    const std::vector<std::string> keys = {"x", "X", "y", "z", " k ", "a=b", "[q]", "\r\nm"};
+    const std::vector<std::string> values = {"1", "", "v w", " \"q\" ", "a\r\nb", "[Z]", "x\r"};
+    std::mt19937 random(7);
+    auto pick = [&](const std::vector<std::string>& from) { return from[random() % from.size()]; };
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (int line = random() % 9; line > 0; --line)
+            text += pick(pieces) + pick(ends);
+        if (random() % 2)
+            text += pick(pieces);  // a last line without line end
+        ProfileText profile(text);
+        std::string oneAtATime = text;
+        for (int call = 0; call < 12; ++call) {
+            std::string section = pick(sections);
+            std::string key = pick(keys);
+            if (random() % 3 == 0) {
+                EXPECT_EQ(profile.read(section, key, "d"),
+                          readProfileText(oneAtATime, section, key, "d"));
+                continue;
+            }
+            std::string value = pick(values);
+            profile.write(section, key, value);
+            oneAtATime = writeProfileText(oneAtATime, section, key, value);
+            ASSERT_EQ(profile.text(), oneAtATime) << "round " << round << " call " << call;
+        }
+    }
+}
 
 TEST(ProfileFile, WritesCreateAndReplaceTheFile) {
     test::TempDir dir;

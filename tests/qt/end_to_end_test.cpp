@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "jobs/progress_form.h"
 #include "platform/qt/form_view.h"
 #include "shell/principal.h"
 #include "support/run_support.h"
@@ -111,6 +112,52 @@ TEST_F(EndToEnd, AListRunOverThreeRows) {
     ASSERT_TRUE(test::followRun(host, form));
     for (const char* name : {"uno.dax", "dos.dax", "tres.dax"})
         expectOriginal(name);
+}
+
+TEST_F(EndToEnd, ACancelledCompressionLeavesNothingAndTheInputUntouched) {
+    // Large enough that the tool is still working when the first progress line arrives.
+    const Bytes big = test::textBytes(48 << 20, 43);
+    test::writeFile(dir / "grande.iso", big);
+    click("formatocso");
+    form.suiComboBox1.setText("9");
+    form.BorrarIsoFin.setChecked(true);
+    form.editiso.setText(at("grande.iso"));
+    form.editdax.setText(at("grande.cso"));
+    click("Iniciar");
+    TProgreso& progress = *form.progressForm();
+    ASSERT_TRUE(host.runPostedUntil([&] { return progress.barraProgreso.position() > 0; }));
+    progress.botonCancelar.click();
+    ASSERT_TRUE(test::followRun(host, form));
+    EXPECT_EQ(test::readFile(dir / "grande.iso"), big);
+    for (const std::string& name : test::folderEntries(dir.path())) {
+        if (name.find("grande") != std::string::npos) {
+            EXPECT_EQ(name, "grande.iso") << "no output and no temporary file are left";
+        }
+    }
+    EXPECT_TRUE(form.visible());
+}
+
+TEST_F(EndToEnd, AFailingRowIsListedWithTheToolsMessageWhileTheOthersComplete) {
+    fs::copy_file(dir / "juego.iso", dir / "uno.iso");
+    fs::copy_file(dir / "juego.iso", dir / "tres.iso");
+    click("formatocso");
+    click("usarlotes");
+    test::setGridRows(form.suiStringGrid1, {{at("uno.iso"), at("uno.cso")},
+                                            {at("falta.iso"), at("falta.cso")},
+                                            {at("tres.iso"), at("tres.cso")}});
+    click("Iniciar");
+    TProgreso& progress = *form.progressForm();
+    ASSERT_TRUE(host.runPostedUntil([&] { return progress.finished(); }));
+    const auto& lines = progress.memoResultados.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "uno.iso -> uno.cso: correcto");
+    EXPECT_EQ(lines[1].rfind("falta.iso -> falta.cso: ERROR: ciso: ", 0), 0u) << lines[1];
+    EXPECT_NE(lines[1].find("falta.iso"), std::string::npos);
+    EXPECT_EQ(lines[2], "tres.iso -> tres.cso: correcto");
+    EXPECT_TRUE(progress.visible()) << "a failure stays on screen";
+    expectOriginal("uno.cso");
+    expectOriginal("tres.cso");
+    ASSERT_TRUE(test::followRun(host, form));
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 #include "platform/qt/qt_host.h"
 
 #include <gtest/gtest.h>
+#include <qpa/qplatformwindow.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,9 +18,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <filesystem>
+#include <fstream>
 
 #include "loader/formini.h"
+#include "platform/qt/application.h"
+#include "platform/qt/style.h"
+#include "platform/qt/text.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
@@ -137,6 +145,25 @@ TEST_F(FormViewTest, TypedLettersNeverReachTheLevelOrFrameBox) {
     EXPECT_EQ(form.suiComboBox1.text(), "7") << "one character at most";
 }
 
+TEST_F(FormViewTest, KeysTypedIntoTheLevelBoxPassItsDigitFilter) {
+    auto* level = widget<QComboBox>("suiComboBox1");
+    view.show();
+    QApplication::setActiveWindow(&view);
+    level->setFocus();
+    // The window system delivers keys to the focus widget, the combo box, not its line edit.
+    ASSERT_EQ(QApplication::focusWidget(), level);
+    level->lineEdit()->end(false);
+    QTest::keyClick(level, Qt::Key_Backspace);
+    QTest::keyClicks(level, u"a-"_s);
+    EXPECT_EQ(form.suiComboBox1.text(), "0");
+    EXPECT_EQ(level->lineEdit()->text(), u"0"_s);
+    level->lineEdit()->home(false);
+    QTest::keyClick(level, Qt::Key_Delete);
+    EXPECT_EQ(form.suiComboBox1.text(), "") << "Delete is no typed character";
+    QTest::keyClicks(level, u"5"_s);
+    EXPECT_EQ(form.suiComboBox1.text(), "5");
+}
+
 TEST_F(FormViewTest, AnEmptiedFrameBoxShowsZeroWhenLeft) {
     auto* frame = widget<QLineEdit>("editframe");
     view.show();
@@ -231,6 +258,197 @@ TEST(QtHostModal, TheConfigurationWindowWritesOnOkAndCanBeShownAgain) {
         EXPECT_FALSE(formini.visible());
         EXPECT_TRUE(std::filesystem::exists(dir / "juego.ini")) << showing;
         std::filesystem::remove(dir / "juego.ini");
+    }
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST(LevelBoxView, AStoredLevelShowsWholeAndIsSavedAsStored) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    system.executable = (dir / "vortel").string();
+    std::ofstream(dir / "vortelcfg.ini") << "[CONFIGURACION]\r\nNivelCompresion=12\r\n";
+    TPrincipal form(host, system);
+    form.create("");
+    form.setVisible(true);
+    FormView view(form, host);
+    view.show();
+    QApplication::setActiveWindow(&view);
+    auto* level = qobject_cast<QComboBox*>(view.widgetFor("suiComboBox1"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->lineEdit()->text(), u"12"_s);
+    level->setFocus();
+    level->lineEdit()->end(false);
+    QTest::keyClicks(level, u"3"_s);
+    EXPECT_EQ(level->lineEdit()->text(), u"12"_s) << "typing stays limited to one character";
+    view.widgetFor("editiso")->setFocus();
+    EXPECT_TRUE(view.close());
+    std::ifstream in(dir / "vortelcfg.ini", std::ios::binary);
+    std::string saved((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(saved.find("NivelCompresion=12\r\n"), std::string::npos) << saved;
+}
+
+TEST(QtHostFileDialog, OpensInTheFolderLastUsedUnlessThePresetNamesOne) {
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "usada");
+    std::filesystem::create_directory(dir / "propuesta");
+    QtHost host;
+    FileDialog dialog(host, {.name = "IsoDialog", .title = "Seleccionar ISO..."});
+    dialog.keepFolders({.recall = [&](const std::string&) { return (dir / "usada").string(); },
+                        .remember = [](const std::string&, const std::string&) {}},
+                       "Entradas");
+    std::vector<std::string> shown;
+    auto readFolder = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(qt, nullptr);
+            shown.push_back(fromQt(qt->directory().absolutePath()));
+            qt->reject();
+        });
+    };
+    readFolder();
+    EXPECT_FALSE(dialog.execute());
+    dialog.fileName = (dir / "propuesta" / "juego.iso").string();
+    readFolder();
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{(dir / "usada").string(), (dir / "propuesta").string()}));
+}
+
+// Every caption that the mode and the format change shows whole: nothing wider than its
+// control and no control over another, in each of the six states.
+TEST(CaptionsView, EveryStateShowsItsCaptionsWhole) {
+    applyLightStyle(*qApp);
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    TPrincipal form(host, system);
+    FormView view(form, host);
+    for (RadioButton* format : {&form.formatodax, &form.formatocso}) {
+        for (RadioButton* mode : {&form.mcom, &form.mdes, &form.mtrans}) {
+            format->click();
+            mode->click();
+            for (const char* name : {"Label1", "Label2", "BorrarIsoFin", "mtrans"}) {
+                QWidget* shown = view.widgetFor(name);
+                ASSERT_NE(shown, nullptr) << name;
+                SCOPED_TRACE(format->caption() + " " + mode->caption() + " " + name + ": " +
+                             fromQt(shown->property("text").toString()));
+                EXPECT_LE(shown->sizeHint().width(), shown->width());
+                for (QWidget* sibling : shown->parentWidget()->findChildren<QWidget*>(
+                         QString(), Qt::FindDirectChildrenOnly)) {
+                    if (sibling != shown && !sibling->isHidden()) {
+                        EXPECT_FALSE(shown->geometry().intersects(sibling->geometry()))
+                            << fromQt(sibling->objectName());
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The window system's rule for titles: the toolkit appends the application's display name,
+// when one is set, to every title that does not end with it.
+struct WindowSystemTitle : QPlatformWindow {
+    using QPlatformWindow::formatWindowTitle;
+};
+
+QString titleShown(const QWidget* window) {
+    return WindowSystemTitle::formatWindowTitle(window->windowTitle(), u" \u2014 "_s);
+}
+
+// What a dialog says on its buttons and labels.
+QStringList textsOf(const QWidget* dialog) {
+    QStringList texts;
+    for (const auto* button : dialog->findChildren<QAbstractButton*>())
+        texts << button->text().remove(u'&');
+    for (const auto* label : dialog->findChildren<QLabel*>())
+        texts << label->text().remove(u'&');
+    return texts;
+}
+
+TEST(ApplicationSetUp, WindowsCarryTheirOwnTitlesAndDialogsSpeakSpanish) {
+    setUpApplication(*qApp);
+    QtHost host;
+    host.setTitle(u":: Vortel Zaduvuv ::"_s);
+    test::FakeSystem system;
+    TPrincipal principal(host, system);
+    Tformini formini(principal.editini);
+    FormView window(principal, host);
+    host.setMainWindow(&window);
+    EXPECT_EQ(titleShown(&window), u":: Vortel Zaduvuv ::"_s);
+
+    std::vector<std::string> titles;
+    QStringList fileDialogTexts;
+    auto closeTheDialog = [&](bool readTexts) {
+        QTimer::singleShot(0, [&, readTexts] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            titles.push_back(fromQt(titleShown(dialog)));
+            if (readTexts)
+                fileDialogTexts = textsOf(dialog);
+            dialog->close();
+        });
+    };
+    closeTheDialog(false);
+    host.showModal(formini);
+    closeTheDialog(true);
+    EXPECT_FALSE(host.runFileDialog(principal.IsoDialog));
+    closeTheDialog(false);
+    principal.MiMensaje.show("Introducir Datos", "texto", MessageIcon::Warning, 1);
+    closeTheDialog(false);
+    host.reportError("error");
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{" :: Archivo de Configuracion .INI", "Seleccionar ISO...",
+                                        "Introducir Datos", ":: Vortel Zaduvuv ::"}));
+    EXPECT_TRUE(fileDialogTexts.contains(u"Cancelar"_s)) << fromQt(fileDialogTexts.join(u'|'));
+    for (const QString& english :
+         {u"Cancel"_s, u"Open"_s, u"File name:"_s, u"Look in:"_s, u"Files of type:"_s}) {
+        EXPECT_FALSE(fileDialogTexts.contains(english)) << fromQt(english);
+    }
+}
+
+TEST(ApplicationSetUp, TheFileListNamesFoldersAndDatesInSpanish) {
+    setUpApplication(*qApp);
+    test::TempDir dir;
+    std::filesystem::create_directory(dir / "juegos");
+    std::ofstream(dir / "juego.iso") << "x";
+    const QString modified =
+        QLocale(QLocale::Spanish, QLocale::Spain)
+            .toString(QFileInfo(toQt((dir / "juego.iso").string())).lastModified(),
+                      QLocale::ShortFormat);
+    const bool desktopSpanish =
+        QLocale(QLocale::system().uiLanguages().value(0)).language() == QLocale::Spanish;
+    QtHost host;
+    // An open dialog, always the toolkit's, and a save dialog, the desktop's where it speaks
+    // Spanish.
+    for (auto kind : {FileDialog::Kind::Open, FileDialog::Kind::Save}) {
+        FileDialog dialog(host, {.name = "Lista", .kind = kind, .title = "Lista"});
+        dialog.fileName = (dir / "juego.iso").string();
+        std::vector<std::string> kinds;
+        std::vector<std::string> dates;
+        QTimer::singleShot(0, [&] {
+            auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(qt, nullptr);
+            EXPECT_TRUE(qt->testOption(QFileDialog::DontUseNativeDialog) || desktopSpanish)
+                << "a desktop that does not speak Spanish does not show its own dialog";
+            auto* list = qt->findChild<QTreeView*>(u"treeView"_s);
+            ASSERT_NE(list, nullptr);
+            QAbstractItemModel* files = list->model();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(list->rootIndex()) == 2; }));
+            for (int row = 0; row < files->rowCount(list->rootIndex()); ++row) {
+                kinds.push_back(fromQt(files->index(row, 2, list->rootIndex()).data().toString()));
+                dates.push_back(fromQt(files->index(row, 3, list->rootIndex()).data().toString()));
+            }
+            qt->reject();
+        });
+        EXPECT_FALSE(dialog.execute());
+        ASSERT_EQ(kinds.size(), 2u);
+        EXPECT_EQ(kinds[0], "Carpeta");
+        EXPECT_EQ(dates[1], fromQt(modified));
     }
 }
 

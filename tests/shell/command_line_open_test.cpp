@@ -34,11 +34,15 @@ TEST_P(CommandLineOpen, PreparesTheJob) {
     std::string path;
     if (!GetParam().file.empty()) {
         path = (dir / GetParam().file).string();
-        if (GetParam().file == "carpeta.iso") {
+        if (GetParam().file == "carpeta.iso" || GetParam().file == "isos") {
             std::filesystem::create_directory(path);
         } else if (GetParam().file != "falta.iso") {
             std::ofstream(path, std::ios::binary) << "a.iso\r\na.dax\r\nb.iso\r\nb.dax\r\n";
         }
+    }
+    if (GetParam().file == "isos") {
+        for (const char* name : {"b.iso", "a.iso", "a.cso"})
+            std::ofstream(dir / "isos" / name) << "x";
     }
     form.create(path);
     EXPECT_TRUE(host.errors.empty());
@@ -91,6 +95,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  EXPECT_TRUE(f.mdes.checked());
                                  EXPECT_EQ(f.Label1.caption(), "Entrada (Archivo CSO):");
                                  EXPECT_EQ(f.editdax.text(), p.substr(0, p.size() - 4) + ".iso");
+                             }},
+                    OpenCase{"folder_of_images", "isos", true,
+                             [](TPrincipal& f, const std::string& p) {
+                                 auto in = [&](const char* name) {
+                                     return (std::filesystem::path(p) / name).string();
+                                 };
+                                 EXPECT_EQ(test::gridRows(f.suiStringGrid1),
+                                           (test::Rows{{in("a.iso"), in("a.cso")},
+                                                       {in("b.iso"), in("b.cso")}}));
+                                 EXPECT_TRUE(f.usarlotes.checked());
+                                 EXPECT_FALSE(f.PaneLotes.collapsed());
                              }},
                     OpenCase{"unknown_extension", "notas.txt", false, untouched},
                     OpenCase{"folder", "carpeta.iso", false, untouched},

@@ -207,6 +207,74 @@ TEST_F(SettingsTest, ResetInDescomprimirReturnsToComprimirAndEmptiesThePaths) {
     EXPECT_EQ(readSettings().find("RutaUSB"), std::string::npos);
 }
 
+struct FolderCase {
+    const char* purpose;
+    const char* dialog;
+    std::function<void(TPrincipal&)> use;
+};
+
+class RememberedFolders : public SettingsTest, public testing::WithParamInterface<FolderCase> {};
+
+// A dialog opens, after a restart, in the folder of the file last chosen for its purpose,
+// and the options' own load and save keep that folder.
+TEST_P(RememberedFolders, SurviveASaveAndALoad) {
+    const FolderCase& c = GetParam();
+    std::filesystem::create_directory(dir / c.purpose);
+    const std::string chosen = (dir / c.purpose / "elegido.ini").string();
+    std::ofstream(chosen) << "";
+    form.create("");
+    host.fileAnswers.push_back(chosen);
+    c.use(form);
+    form.close();
+
+    TPrincipal again(host, system);
+    again.create("");
+    c.use(again);
+    ASSERT_EQ(host.fileDialogs.back().name, c.dialog);
+    const std::string folder = chosen.substr(0, chosen.size() - std::string("elegido.ini").size());
+    EXPECT_EQ(host.fileDialogs.back().initialFolder, folder);
+    EXPECT_NE(readSettings().find("[CARPETAS]"), std::string::npos);
+
+    again.Restablecervalorespordefecto1.click();
+    c.use(again);
+    EXPECT_EQ(host.fileDialogs.back().initialFolder, "") << "the reset forgets them";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RememberedFolders,
+    testing::Values(
+        FolderCase{"inputs", "IsoDialog", [](TPrincipal& f) { f.SpeedButton1.click(); }},
+        FolderCase{"outputs", "DaxDialog", [](TPrincipal& f) { f.SpeedButton2.click(); }},
+        FolderCase{"logs", "SaveDialog1",
+                   [](TPrincipal& f) {
+                       f.crealog.setChecked(true);
+                       f.SpeedButton3.click();
+                   }},
+        FolderCase{"lists", "OpenLVT", [](TPrincipal& f) { f.botonOpenLVT.click(); }},
+        FolderCase{"loader", "IniDialog",
+                   [](TPrincipal& f) { f.CrearConfiguracionDAXZISOINI1.click(); }},
+        FolderCase{"sounds", "OpenSound", [](TPrincipal& f) { f.SonidoalTerminar1.click(); }}),
+    [](const testing::TestParamInfo<FolderCase>& param) {
+        return std::string(param.param.purpose);
+    });
+
+TEST_F(SettingsTest, InputsAndOutputsKeepTheirOwnFolders) {
+    form.create("");
+    host.fileAnswers = {"/juegos/juego.iso", "/comprimidos/juego.dax"};
+    form.SpeedButton1.click();
+    form.SpeedButton2.click();
+    form.mdes.click();  // the ISO dialog now picks outputs
+    form.SpeedButton2.click();
+    EXPECT_EQ(host.fileDialogs.back().name, "IsoDialog");
+    EXPECT_EQ(host.fileDialogs.back().presetFileName, "/juegos/juego.iso")
+        << "a preset with a folder opens there, as the system's dialog does";
+    form.mcom.click();
+    form.SpeedButton1.click();
+    EXPECT_EQ(host.fileDialogs.back().initialFolder, "/juegos/");
+    form.SpeedButton2.click();
+    EXPECT_EQ(host.fileDialogs.back().initialFolder, "/comprimidos/");
+}
+
 TEST_F(SettingsTest, ResetInComprimirKeepsThePaths) {
     form.create("");
     form.editiso.setText("a.iso");

@@ -1,7 +1,6 @@
 // Stands in for daxcr and ciso: records its arguments in calls.log beside itself, copies its
-// input to its output, and ends with the code found in <name>.exit (0 when there is none).
-// "--compare A B" compares the two files' bytes instead, as the real tools compare images:
-// 0 the same, 4 different, 2 unreadable.
+// input to its output (or with --compare, compares two files' bytes: 0 same, 4 different), and
+// ends with the code found in <name>.exit (0 when there is none).
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,11 @@
 #include "cli/arguments.h"
 
 namespace fs = std::filesystem;
+
+std::string contentOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 int main(int argc, char** argv) {
     fs::path self = vz::cli::ownPath(argv[0]);
@@ -31,14 +35,8 @@ int main(int argc, char** argv) {
         exitFile >> code;
     if (code != 0)
         return code;
-    if (arguments.size() == 3 && arguments[0] == "--compare") {
-        std::ifstream a(arguments[1], std::ios::binary), b(arguments[2], std::ios::binary);
-        if (!a || !b)
-            return 2;
-        std::string x((std::istreambuf_iterator<char>(a)), {});
-        std::string y((std::istreambuf_iterator<char>(b)), {});
-        return x == y ? 0 : 4;
-    }
+    if (arguments.size() == 3 && arguments[0] == "--compare")
+        return contentOf(arguments[1]) == contentOf(arguments[2]) ? 0 : 4;
     std::size_t first = 0;
     if (name.rfind("ciso", 0) == 0) {
         first = 1;  // the level comes first

@@ -11,6 +11,8 @@ namespace vz::test {
 
 int ScriptedHost::showMessage(const MessageDialog& dialog) {
     messages.push_back({dialog.caption, dialog.text, dialog.icon, dialog.buttonCount});
+    if (whileMessage)
+        whileMessage();
     if (messageAnswers.empty())
         return 1;
     int answer = messageAnswers.front();
@@ -19,7 +21,7 @@ int ScriptedHost::showMessage(const MessageDialog& dialog) {
 }
 
 std::optional<std::string> ScriptedHost::runFileDialog(const FileDialog& dialog) {
-    fileDialogs.push_back({dialog.name(), dialog.fileName});
+    fileDialogs.push_back({dialog.name(), dialog.fileName, dialog.initialFolder()});
     if (fileAnswers.empty())
         return std::nullopt;
     auto answer = fileAnswers.front();

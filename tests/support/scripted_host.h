@@ -30,6 +30,7 @@ struct ShownMessage {
 struct ShownFileDialog {
     std::string name;
     std::string presetFileName;
+    std::string initialFolder;
 };
 
 class ScriptedHost : public Host {
@@ -40,6 +41,8 @@ class ScriptedHost : public Host {
     std::deque<std::optional<std::string>> fileAnswers;
     // Run while a form is shown modally, before it is hidden again.
     std::function<void(Form&)> whileModal;
+    // Run while a message box is open, before it is answered.
+    std::function<void()> whileMessage;
 
     std::vector<ShownMessage> messages;
     std::vector<ShownFileDialog> fileDialogs;

@@ -104,6 +104,12 @@ TEST(Win32Registry, CreatesWritesReadsAndDeletesTrees) {
     registry.writeDefault(root + "\\Shell\\Convert", "&Comprimir con Vortel");
     EXPECT_EQ(registry.readDefault(root + "\\Shell\\Convert"), "&Comprimir con Vortel");
     EXPECT_EQ(registry.readDefault(root), "");
+    // In the user's part, which needs no administrator.
+    HKEY user;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, ("Software\\Classes\\" + root).c_str(), 0, KEY_READ,
+                            &user),
+              ERROR_SUCCESS);
+    RegCloseKey(user);
     EXPECT_TRUE(registry.deleteTree(root));
     EXPECT_FALSE(registry.keyExists(root + "\\Shell"));
     EXPECT_FALSE(registry.deleteTree(root));

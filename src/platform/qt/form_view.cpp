@@ -23,6 +23,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/file_drop.h"
 #include "platform/qt/grid_model.h"
 #include "platform/qt/key_filter.h"
 #include "platform/qt/panel_widget.h"
@@ -94,7 +95,18 @@ QWidget* buildRadioButton(RadioButton& button, QWidget* parent, Host& host) {
 
 void bindLineEdit(Edit& edit, QLineEdit* line, Host& host) {
     line->installEventFilter(new KeyFilter(edit, host, line));
-    QObject::connect(line, &QLineEdit::textEdited, line, [&edit, &host](const QString& text) {
+    QObject::connect(line, &QLineEdit::textEdited, line, [&edit, &host, line](const QString& text) {
+        // The length limit holds for what the user types or pastes, never for text set by
+        // code: a stored level of 12 shows as 12 and is saved as 12.
+        QString before = toQt(edit.text());
+        if (edit.maxLength() != 0 && static_cast<std::size_t>(text.size()) > edit.maxLength() &&
+            text.size() > before.size()) {
+            int cursor = line->cursorPosition() - static_cast<int>(text.size() - before.size());
+            QSignalBlocker block(line);
+            line->setText(before);
+            line->setCursorPosition(std::max(cursor, 0));
+            return;
+        }
         dispatch(host, [&] { edit.setText(fromQt(text)); });
     });
 }
@@ -104,7 +116,6 @@ QWidget* buildEdit(Edit& edit, QWidget* parent, Host& host) {
     bindLineEdit(edit, widget, host);
     keepInStep<QLineEdit>(edit, widget, [&edit](QLineEdit* w) {
         QSignalBlocker block(w);
-        w->setMaxLength(edit.maxLength() == 0 ? 32767 : static_cast<int>(edit.maxLength()));
         QString text = toQt(edit.text());
         if (w->text() != text)
             w->setText(text);
@@ -117,6 +128,8 @@ QWidget* buildComboBox(ComboBox& combo, QWidget* parent, Host& host) {
     widget->setEditable(true);
     widget->setInsertPolicy(QComboBox::NoInsert);
     bindLineEdit(combo, widget->lineEdit(), host);
+    // Keys reach the combo box, which hands them to its line edit past that edit's filters.
+    widget->installEventFilter(new KeyFilter(combo, host, widget));
     QObject::connect(widget, &QComboBox::activated, widget, [&combo, &host](int index) {
         dispatch(host, [&] { combo.setItemIndex(index); });
     });
@@ -133,8 +146,6 @@ QWidget* buildComboBox(ComboBox& combo, QWidget* parent, Host& host) {
             w->addItems(items);
         }
         w->setMaxVisibleItems(combo.dropDownCount());
-        w->lineEdit()->setMaxLength(combo.maxLength() == 0 ? 32767
-                                                           : static_cast<int>(combo.maxLength()));
         w->setCurrentIndex(combo.itemIndex());
         QString text = toQt(combo.text());
         if (w->lineEdit()->text() != text)
@@ -308,6 +319,8 @@ FormView::FormView(Form& form, Host& host, std::function<void()> onTrayButton, Q
     if (form.mainMenu())
         buildMenuBar(*form.mainMenu(), std::move(onTrayButton));
     buildChildren(form, this);
+    if (form.onDropFiles)
+        new FileDrop(*this, form.onDropFiles, host);
     QPointer<FormView> guard(this);
     form.observe([guard] {
         if (guard)

@@ -1,5 +1,6 @@
 #include "platform/qt/key_filter.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -49,7 +50,10 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (result == typed)
         return false;
     if (result != '\0') {
-        if (auto* line = qobject_cast<QLineEdit*>(watched))
+        auto* line = qobject_cast<QLineEdit*>(watched);
+        if (auto* combo = qobject_cast<QComboBox*>(watched))
+            line = combo->lineEdit();
+        if (line)
             line->insert(QString(QLatin1Char(result)));
     }
     return true;

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -18,6 +20,31 @@ namespace vz {
 
 using namespace Qt::StringLiterals;
 namespace {
+
+// The toolkit's file list dates files in the system's language whatever the program speaks;
+// the window speaks Spanish, so its list does too.
+class ListDatedInSpanish : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        constexpr int kModifiedColumn = 3;
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.column() == kModifiedColumn)
+            return QLocale().toString(files->lastModified(mapToSource(index)),
+                                      QLocale::ShortFormat);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// The desktop's own dialog (its platform dialog or portal) speaks the desktop's language and
+// its open dialogs refuse a file yet to be written. It serves where it speaks Spanish and can
+// do what the dialog must; elsewhere the toolkit's dialog, in Spanish, does.
+bool desktopDialogFits(const FileDialog& dialog) {
+    const QStringList languages = QLocale::system().uiLanguages();
+    const bool spanish =
+        !languages.isEmpty() && QLocale(languages.first()).language() == QLocale::Spanish;
+    return spanish && (dialog.kind() == FileDialog::Kind::Save || dialog.options().fileMustExist);
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon) {
     switch (icon) {
@@ -70,22 +97,28 @@ int QtHost::showMessage(const MessageDialog& dialog) {
 
 std::optional<std::string> QtHost::runFileDialog(const FileDialog& dialog) {
     QFileDialog qt(mainWindow_, toQt(dialog.title()));
-    qt.setOption(QFileDialog::DontUseNativeDialog);
+    bool save = dialog.kind() == FileDialog::Kind::Save;
+    if (!desktopDialogFits(dialog))
+        qt.setOption(QFileDialog::DontUseNativeDialog);
+    qt.setProxyModel(new ListDatedInSpanish(&qt));
     qt.setOption(QFileDialog::ReadOnly, false);
     qt.setNameFilters(qtNameFilters(dialog.filter()));
     qt.setDefaultSuffix(toQt(dialog.defaultExtension()));
-    bool save = dialog.kind() == FileDialog::Kind::Save;
     qt.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     qt.setFileMode(dialog.options().fileMustExist ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
     if (!dialog.options().overwritePrompt)
         qt.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!dialog.fileName.empty()) {
-        QFileInfo preset(toQt(dialog.fileName));
-        if (preset.fileName() != toQt(dialog.fileName))
-            qt.setDirectory(preset.absolutePath());
-        qt.selectFile(preset.fileName());
+    // A preset name with a folder opens there; one without opens in the folder last used.
+    QFileInfo preset(toQt(dialog.fileName));
+    if (!dialog.fileName.empty() && preset.fileName() != toQt(dialog.fileName)) {
+        qt.setDirectory(preset.absolutePath());
+    } else if (QFileInfo folder(toQt(dialog.initialFolder()));
+               !dialog.initialFolder().empty() && folder.isDir()) {
+        qt.setDirectory(folder.absoluteFilePath());
     }
+    if (!dialog.fileName.empty())
+        qt.selectFile(preset.fileName());
     if (qt.exec() != QDialog::Accepted || qt.selectedFiles().isEmpty())
         return std::nullopt;
     return fromQt(qt.selectedFiles().first());
@@ -116,7 +149,7 @@ void QtHost::showModal(Form& form) {
 }
 
 void QtHost::reportError(const std::string& text) {
-    QMessageBox::critical(mainWindow_, QApplication::applicationDisplayName(), toQt(text));
+    QMessageBox::critical(mainWindow_, title_, toQt(text));
 }
 
 QtHost::~QtHost() {

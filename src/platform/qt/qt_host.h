@@ -20,6 +20,8 @@ class QtHost : public Host {
 
     // The window that dialogs centre on and that the tray hides and restores.
     void setMainWindow(QWidget* window) { mainWindow_ = window; }
+    // The title of the boxes that report errors, which no form names.
+    void setTitle(const QString& title) { title_ = title; }
 
     int showMessage(const MessageDialog& dialog) override;
     std::optional<std::string> runFileDialog(const FileDialog& dialog) override;
@@ -34,6 +36,7 @@ class QtHost : public Host {
 
   private:
     QPointer<QWidget> mainWindow_;
+    QString title_;
     std::map<Form*, QPointer<QDialog>> modalDialogs_;
     std::map<Form*, QPointer<QWidget>> formViews_;
 };
