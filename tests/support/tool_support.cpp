@@ -97,6 +97,23 @@ std::vector<std::uint8_t> textBytes(std::size_t count, std::uint32_t seed) {
     return bytes;
 }
 
+std::vector<std::uint8_t> codeBytes(std::size_t count, std::uint32_t seed) {
+    std::mt19937 engine(seed);
+    std::vector<std::uint32_t> opcodes(200);
+    for (auto& opcode : opcodes)
+        opcode = engine() & 0xffff0000u;
+    std::geometric_distribution<std::uint32_t> operand(0.05);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(count + 4);
+    while (bytes.size() < count) {
+        std::uint32_t word = opcodes[engine() % opcodes.size()] | (operand(engine) & 0xffff);
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+    }
+    bytes.resize(count);
+    return bytes;
+}
+
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

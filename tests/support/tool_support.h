@@ -40,6 +40,9 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 std::vector<std::uint8_t> randomBytes(std::size_t count, std::uint32_t seed);
 // Text-like bytes that compress about as well as a game's executables and data.
 std::vector<std::uint8_t> textBytes(std::size_t count, std::uint32_t seed);
+// Machine-code-like words, a small set of opcodes with small operands, like a game's
+// executables: where zlib's settings show in the compressed length.
+std::vector<std::uint8_t> codeBytes(std::size_t count, std::uint32_t seed);
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // Names in the folder, sorted; for checking that nothing was left behind.

@@ -8,6 +8,7 @@
 #include "image/little_endian.h"
 #include "image/tool_error.h"
 #include "support/tool_support.h"
+#include "zlib_reference.h"
 
 namespace vz::image {
 namespace {
@@ -110,22 +111,29 @@ TEST(CsoWriter, WritesTheHeaderAndIndexReadersExpect) {
     }
 }
 
-TEST(CsoWriter, SameSizeAsDeflatingEveryBlockWithZlib) {
-    const Bytes iso = concat({test::textBytes(2048 * 50, 10), test::randomBytes(2048 * 10, 11)});
-    std::uint64_t expected = 24 + 4 * 61;
-    Bytes out(4096);
-    for (std::size_t at = 0; at < iso.size(); at += 2048) {
-        z_stream stream{};
-        deflateInit2(&stream, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        stream.next_in = const_cast<Bytef*>(iso.data() + at);
-        stream.avail_in = 2048;
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        deflate(&stream, Z_FINISH);
-        expected += std::min<std::uint64_t>(stream.total_out, 2048);
-        deflateEnd(&stream);
+std::size_t storedLength(const Bytes& cso, std::size_t block) {
+    auto position = [&](std::size_t entry) {
+        return readU32(std::span(cso).subspan(24 + 4 * entry)) & 0x7fffffffu;
+    };
+    return position(block + 1) - position(block);
+}
+
+TEST(CsoWriter, EveryBlockAsSmallAsOneTrialZlibAtItsSmallestSettings) {
+    const Bytes iso = concat({test::codeBytes(2048 * 16, 1), test::textBytes(2048 * 50, 10),
+                              test::randomBytes(2048 * 10, 11)});
+    bool memoryLevelShows = false;
+    for (int level : {1, 9}) {
+        const Bytes cso = compress(iso, level, 2);
+        for (std::size_t block = 0; block < iso.size() / 2048; ++block) {
+            auto plain = std::span(iso).subspan(block * 2048, 2048);
+            const std::size_t smallest = test::zlibLength(plain, level, true);
+            EXPECT_EQ(storedLength(cso, block), std::min<std::size_t>(smallest, 2048))
+                << "level " << level << ", block " << block;
+            memoryLevelShows =
+                memoryLevelShows || test::zlibLength(plain, level, true, 8) != smallest;
+        }
     }
-    EXPECT_EQ(compress(iso, 9, 2).size(), expected);
+    EXPECT_TRUE(memoryLevelShows) << "the image must hold a block where the memory level matters";
 }
 
 TEST(CsoIndexShift, ZeroUnlessTheOutputCouldReachTwoGibibytes) {

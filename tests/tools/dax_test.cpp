@@ -8,6 +8,7 @@
 #include "image/little_endian.h"
 #include "image/tool_error.h"
 #include "support/tool_support.h"
+#include "zlib_reference.h"
 
 namespace vz::image {
 namespace {
@@ -168,6 +169,24 @@ INSTANTIATE_TEST_SUITE_P(Matrix, DaxRoundTrip,
                              return std::string(std::get<0>(param.param).name) + "_" +
                                     std::get<1>(param.param).name;
                          });
+
+TEST(DaxWriter, EveryFrameAsSmallAsOneTrialZlibAtItsSmallestSettings) {
+    const Bytes iso =
+        concat({test::codeBytes(kFrame * 6, 2), test::textBytes(kFrame * 4 + 3000, 15)});
+    bool memoryLevelShows = false;
+    for (int level : {1, 9}) {
+        Parsed p = parse(compress(iso, {level, std::nullopt, {}}).bytes);
+        for (std::size_t frame = 0; frame < p.frames; ++frame) {
+            auto plain = std::span(iso).subspan(frame * kFrame,
+                                                std::min(kFrame, iso.size() - frame * kFrame));
+            const std::size_t smallest = test::zlibLength(plain, level, false);
+            EXPECT_EQ(p.lengths[frame], smallest) << "level " << level << ", frame " << frame;
+            memoryLevelShows =
+                memoryLevelShows || test::zlibLength(plain, level, false, 8) != smallest;
+        }
+    }
+    EXPECT_TRUE(memoryLevelShows) << "the image must hold a frame where the memory level matters";
+}
 
 TEST(DaxWriter, ThresholdDecidesWhichFramesAreRaw) {
     const Bytes iso = concat({test::textBytes(kFrame * 4, 7), test::randomBytes(kFrame * 2, 8),

@@ -67,6 +67,8 @@ TEST_F(DaxcrCli, ThresholdVariants) {
         {{"-l9"}, {}},
         {{"-a"}, {{6, 2}}},
         {{"-a9000"}, {{6, 2}}},
+        {{"-a99999"}, {{6, 2}}},  // past the largest, as the help says: 8192
+        {{"-a123456789012345678901"}, {{6, 2}}},
         {{"-a0"}, {{0, 11}}},  // every full frame; the partial last one stays compressed
     };
     for (const auto& c : cases) {

@@ -58,8 +58,8 @@ struct LinesCase {
     const char* name;
     const char* tool;
     std::vector<std::string> arguments;
-    const char* input;  // its size is the total
-    bool summary;
+    std::vector<const char*> inputs;  // the sum of their sizes is the total
+    const char* summary;  // in the first line after the progress lines; nothing: no such lines
 };
 
 class ProgressThroughTheTools : public testing::TestWithParam<LinesCase> {
@@ -85,7 +85,9 @@ TEST_P(ProgressThroughTheTools, LinesAreWellFormedGoForwardAndEndAtTheTotal) {
     ToolOutput run = runWithLines(c.tool, inFolder(folder->path(), c.arguments));
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    const std::uint64_t total = fs::file_size(*folder / c.input);
+    std::uint64_t total = 0;
+    for (const char* input : c.inputs)
+        total += fs::file_size(*folder / input);
     ASSERT_GE(run.progress.size(), 2u);
     EXPECT_EQ(run.progress.front().done, 0u);
     for (std::size_t i = 0; i < run.progress.size(); ++i) {
@@ -100,8 +102,8 @@ TEST_P(ProgressThroughTheTools, LinesAreWellFormedGoForwardAndEndAtTheTotal) {
     EXPECT_LE(run.progress.size(), 16u);
     EXPECT_FALSE(run.progressAfterOtherLines);
     EXPECT_EQ(run.otherLines.empty(), !c.summary);
-    if (c.summary) {
-        EXPECT_NE(run.otherLines[0].find(" -> "), std::string::npos) << run.otherLines[0];
+    if (c.summary && !run.otherLines.empty()) {
+        EXPECT_NE(run.otherLines[0].find(c.summary), std::string::npos) << run.otherLines[0];
     }
     for (const char* output : {"out.cso", "out.iso", "out.dax"}) {
         fs::remove(*folder / output);
@@ -111,23 +113,30 @@ TEST_P(ProgressThroughTheTools, LinesAreWellFormedGoForwardAndEndAtTheTotal) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProgressThroughTheTools,
     testing::Values(
-        LinesCase{"ciso_compress", "ciso", {"1", "@juego.iso", "@out.cso"}, "juego.iso", true},
+        LinesCase{"ciso_compress", "ciso", {"1", "@juego.iso", "@out.cso"}, {"juego.iso"}, " -> "},
         LinesCase{"ciso_quiet_still_shows_progress",
                   "ciso",
                   {"--quiet", "1", "@juego.iso", "@out.cso"},
-                  "juego.iso",
-                  false},
-        LinesCase{"ciso_decompress", "ciso", {"0", "@juego.cso", "@out.iso"}, "juego.cso", true},
+                  {"juego.iso"},
+                  nullptr},
+        LinesCase{
+            "ciso_decompress", "ciso", {"0", "@juego.cso", "@out.iso"}, {"juego.cso"}, " -> "},
         LinesCase{"daxcr_compress_with_log",
                   "daxcr",
                   {"-l1", "-a", "@juego.iso", "@out.dax", "@out.txt"},
-                  "juego.iso",
-                  true},
+                  {"juego.iso"},
+                  " -> "},
         LinesCase{"daxcr_decompress_quiet",
                   "daxcr",
                   {"--quiet", "-d", "@juego.dax", "@out.iso"},
-                  "juego.dax",
-                  false}),
+                  {"juego.dax"},
+                  nullptr},
+        LinesCase{"ciso_compare",
+                  "ciso",
+                  {"--compare", "@juego.cso", "@juego.iso"},
+                  {"juego.cso", "juego.iso"},
+                  " hold the same image, 16777216 bytes"},
+        LinesCase{"daxcr_info", "daxcr", {"--info", "@juego.dax"}, {"juego.dax"}, "file: "}),
     [](const testing::TestParamInfo<LinesCase>& param) { return std::string(param.param.name); });
 
 TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
@@ -153,6 +162,9 @@ struct CancelCase {
     const char* name;
     const char* tool;
     std::vector<std::string> arguments;
+    // A run that writes is cancelled once some input is handled, so that its outputs are open;
+    // one that only reads, as soon as it starts.
+    bool writes = true;
 };
 
 class CancelledTool : public testing::TestWithParam<CancelCase> {
@@ -161,6 +173,8 @@ class CancelledTool : public testing::TestWithParam<CancelCase> {
         folder = new TempDir;
         // Large enough to still be running when the signal comes.
         writeFile(*folder / "grande.iso", textBytes(48 << 20, 53));
+        ASSERT_EQ(
+            runToEnd("daxcr", inFolder(folder->path(), {"-l1", "@grande.iso", "@grande.dax"})), 0);
     }
     static void TearDownTestSuite() { delete folder; }
     static TempDir* folder;
@@ -177,13 +191,14 @@ TEST_P(CancelledTool, InTheMiddleLeavesNoFileSaysCancelledAndEndsWith143) {
         auto progress = parseProgress(*line);
         ASSERT_TRUE(progress) << *line;
         ASSERT_LT(progress->done, progress->total) << "finished before the signal";
-        if (progress->done > 0)
+        if (progress->done > 0 || !c.writes)
             break;
     }
     running.cancel();
     EXPECT_EQ(running.wait(), cli::kCancelledExit);
     EXPECT_EQ(running.errors(), std::string(c.tool) + ": cancelled\n");
-    EXPECT_EQ(folderEntries(folder->path()), std::vector<std::string>{"grande.iso"});
+    EXPECT_EQ(folderEntries(folder->path()),
+              (std::vector<std::string>{"grande.dax", "grande.iso"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
         CancelCase{"ciso", "ciso", {"--threads", "1", "9", "@grande.iso", "@grande.cso"}},
         CancelCase{"daxcr_with_log",
                    "daxcr",
-                   {"--threads", "1", "-l9", "-a", "@grande.iso", "@grande.dax", "@grande.txt"}}),
+                   {"--threads", "1", "-l9", "-a", "@grande.iso", "@grande.dax", "@grande.txt"}},
+        CancelCase{"ciso_compare",
+                   "ciso",
+                   {"--threads", "1", "--compare", "@grande.dax", "@grande.iso"},
+                   false}),
     [](const testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

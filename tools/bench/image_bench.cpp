@@ -1,213 +1,75 @@
-// Measures the tools against a one-thread zlib baseline on a generated PSP-like image.
-// Not a test: it prints figures.
+// Measures the tools on a generated PSP-like image: speed against one-thread zlib, two workers
+// against one and where the workers' time goes, output sizes against one-trial zlib-9, the
+// cost of --compare next to a compression, and peak memory, the decoder's for CSO block sizes
+// from 2 KiB to 1 MiB included. Not a test: it prints figures. Every step runs once a round,
+// the rounds one after another, and the figures are the medians of the rounds.
 // usage: image_bench [--size MiB] [--level N] [--repeat N] [--keep DIR]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "measured_run.h"
 #include "psp_like_image.h"
+#include "stage_split.h"
+#include "zlib_baselines.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using vz::bench::Figures;
+using vz::bench::measure;
+using vz::bench::median;
 
-struct Figures {
-    double seconds = 0;
-    std::uint64_t outputBytes = 0;
-    long peakKiB = 0;
-};
-
-std::string selfPath() {
-    return fs::canonical("/proc/self/exe").string();
-}
-
-// "--measure PROGRAM ARGS...": runs the program from this small, freshly started process, so
-// that the peak memory reported is the program's own, and prints time and peak.
-int measureMode(char** command) {
-    auto start = std::chrono::steady_clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-        execv(command[0], command);
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("MEASURED %.6f %ld %d\n", seconds, usage.ru_maxrss,
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128);
-    return 0;
-}
-
-int repeats = 3;
-
-// Runs the command through the measuring mode; the command may print "OUTPUT n".
-Figures measureOnce(const std::vector<std::string>& command) {
-    std::string line = "'" + selfPath() + "' --measure";
-    for (const auto& part : command)
-        line += " '" + part + "'";
-    FILE* pipe = popen(line.c_str(), "r");
-    if (!pipe)
-        throw std::runtime_error("popen");
-    Figures figures;
-    char text[4096];
-    int code = -1;
-    while (std::fgets(text, sizeof text, pipe)) {
-        unsigned long long output;
-        if (std::sscanf(text, "OUTPUT %llu", &output) == 1)
-            figures.outputBytes = output;
-        std::sscanf(text, "MEASURED %lf %ld %d", &figures.seconds, &figures.peakKiB, &code);
-    }
-    pclose(pipe);
-    if (code != 0)
-        throw std::runtime_error("failed: " + line);
-    return figures;
-}
-
-// One measured step: a command, the file it writes (removed before each run, since
-// replacing an old output costs the file system more than writing a new one), and the step
-// whose speed is its baseline.
+// One measured step: a command, the file it writes (removed before each run, since replacing
+// an old output costs the file system more than writing a new one), and the step whose speed
+// is its yardstick.
 struct Step {
     std::string label;
     std::vector<std::string> command;
     fs::path output;
-    int baseline;  // index of the baseline step; itself for a baseline
-    Figures best;
+    std::size_t baseline;  // itself for a yardstick
+    std::vector<Figures> rounds;
+
+    double seconds() const {
+        std::vector<double> all;
+        for (const Figures& figures : rounds)
+            all.push_back(figures.seconds);
+        return median(all);
+    }
+    long peakKiB() const {
+        long peak = 0;
+        for (const Figures& figures : rounds)
+            peak = std::max(peak, figures.peakKiB);
+        return peak;
+    }
 };
 
-// Runs every step once per round, in order, and keeps each step's fastest run: the
-// machine's own noise only ever slows a run down, and interleaving spreads any drift
-// over baselines and tools alike.
-void runRounds(std::vector<Step>& steps) {
+void runRounds(std::vector<Step>& steps, int repeats) {
     for (int round = 0; round < repeats; ++round) {
         for (Step& step : steps) {
             if (!step.output.empty())
                 fs::remove(step.output);
-            Figures figures = measureOnce(step.command);
+            Figures figures = measure(step.command);
             if (!step.output.empty())
                 figures.outputBytes = fs::file_size(step.output);
-            if (round == 0 || figures.seconds < step.best.seconds)
-                step.best = figures;
+            step.rounds.push_back(figures);
         }
     }
 }
 
-// Reads the image block by block, as a simple one-thread tool would.
-void forEachBlock(const fs::path& image, std::size_t blockSize,
-                  const std::function<void(const std::uint8_t*)>& use) {
-    std::ifstream in(image, std::ios::binary);
-    std::vector<std::uint8_t> buffer(1 << 20);
-    for (;;) {
-        in.read(reinterpret_cast<char*>(buffer.data()),
-                static_cast<std::streamsize>(buffer.size()));
-        std::size_t got = static_cast<std::size_t>(in.gcount());
-        if (got == 0)
-            break;
-        std::memset(buffer.data() + got, 0, buffer.size() - got);
-        for (std::size_t at = 0; at < got; at += blockSize)
-            use(buffer.data() + at);
-    }
-}
-
-// One thread, zlib, every block deflated: the size any writer with zlib reaches. CSO: raw
-// 2048-byte blocks, stored when not smaller; DAX: 8192-byte zlib frames.
-std::uint64_t baselineDeflate(const fs::path& image, int level, bool dax) {
-    const std::size_t blockSize = dax ? 8192 : 2048;
-    z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, dax ? 15 : -15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<std::uint8_t> out(2 * blockSize);
-    std::uint64_t blocks = 0;
-    std::uint64_t data = 0;
-    const std::uint64_t size = fs::file_size(image);
-    forEachBlock(image, blockSize, [&](const std::uint8_t* block) {
-        std::uint64_t left = size - blocks * blockSize;
-        deflateReset(&stream);
-        stream.next_in = const_cast<Bytef*>(block);
-        stream.avail_in = static_cast<uInt>(dax && left < blockSize ? left : blockSize);
-        stream.next_out = out.data();
-        stream.avail_out = static_cast<uInt>(out.size());
-        deflate(&stream, Z_FINISH);
-        data += dax ? stream.total_out : std::min<std::uint64_t>(stream.total_out, blockSize);
-        ++blocks;
-    });
-    deflateEnd(&stream);
-    return dax ? 32 + 6 * blocks + data : 24 + 4 * (blocks + 1) + data;
-}
-
-// One thread, zlib inflate of every frame of a DAX file without NC areas.
-std::uint64_t baselineInflateDax(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    std::uint32_t size;
-    std::memcpy(&size, file.data() + 4, 4);
-    std::uint64_t frames = (size + 8191) / 8192;
-    std::vector<std::uint8_t> out(8192);
-    z_stream stream{};
-    inflateInit(&stream);
-    for (std::uint64_t i = 0; i < frames; ++i) {
-        std::uint32_t offset;
-        std::uint16_t length;
-        std::memcpy(&offset, file.data() + 32 + 4 * i, 4);
-        std::memcpy(&length, file.data() + 32 + 4 * frames + 2 * i, 2);
-        inflateReset(&stream);
-        stream.next_in = file.data() + offset;
-        stream.avail_in = length;
-        stream.next_out = out.data();
-        stream.avail_out = 8192;
-        if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
-            _exit(1);
-    }
-    inflateEnd(&stream);
-    return size;
-}
-
-// One thread, zlib inflate of every compressed block of a CSO file.
-std::uint64_t baselineInflateCso(const fs::path& cso) {
-    std::ifstream in(cso, std::ios::binary);
-    std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    std::uint64_t size;
-    std::memcpy(&size, file.data() + 8, 8);
-    std::uint64_t blocks = (size + 2047) / 2048;
-    auto entry = [&](std::uint64_t i) {
-        std::uint32_t value;
-        std::memcpy(&value, file.data() + 24 + 4 * i, 4);
-        return value;
-    };
-    std::vector<std::uint8_t> out(2048);
-    z_stream stream{};
-    inflateInit2(&stream, -15);
-    std::uint64_t total = 0;
-    for (std::uint64_t i = 0; i < blocks; ++i) {
-        std::uint32_t from = entry(i) & 0x7fffffff;
-        std::uint32_t to = entry(i + 1) & 0x7fffffff;
-        if (entry(i) & 0x80000000u) {
-            std::memcpy(out.data(), file.data() + from, 2048);
-        } else {
-            inflateReset(&stream);
-            stream.next_in = file.data() + from;
-            stream.avail_in = to - from;
-            stream.next_out = out.data();
-            stream.avail_out = 2048;
-            if (inflate(&stream, Z_FINISH) != Z_STREAM_END)
-                _exit(1);
-        }
-        total += 2048;
-    }
-    inflateEnd(&stream);
-    return total;
+// The median over the rounds of the first step's time over the second's.
+double medianRatio(const Step& over, const Step& under) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < over.rounds.size(); ++i)
+        ratios.push_back(over.rounds[i].seconds / under.rounds[i].seconds);
+    return median(ratios);
 }
 
 bool sameContent(const fs::path& a, const fs::path& b) {
@@ -215,40 +77,193 @@ bool sameContent(const fs::path& a, const fs::path& b) {
     return std::equal(std::istreambuf_iterator<char>(x), {}, std::istreambuf_iterator<char>(y), {});
 }
 
-void row(const char* what, const Figures& figures, std::uint64_t imageBytes,
-         std::uint64_t sizeForRatio, double baselineRate) {
-    double rate = static_cast<double>(imageBytes) / 1048576.0 / figures.seconds;
-    std::printf("%-36s %8.1f MiB/s  x%5.2f  %10.1f MiB  %5.1f%%  %7.1f MiB peak\n", what, rate,
-                rate / baselineRate, static_cast<double>(sizeForRatio) / 1048576.0,
-                100.0 * static_cast<double>(sizeForRatio) / static_cast<double>(imageBytes),
-                static_cast<double>(figures.peakKiB) / 1024.0);
+double mebibytes(std::uint64_t bytes) {
+    return static_cast<double>(bytes) / 1048576.0;
 }
+
+void printRow(const Step& step, const std::vector<Step>& steps, std::uint64_t imageBytes) {
+    const double rate = mebibytes(imageBytes) / step.seconds();
+    const double baseRate = mebibytes(imageBytes) / steps[step.baseline].seconds();
+    const std::uint64_t size =
+        step.rounds.front().outputBytes ? step.rounds.front().outputBytes : imageBytes;
+    std::printf("%-40s %8.1f MiB/s  x%5.2f  %9.1f MiB  %5.1f%%  %6.1f MiB peak\n",
+                step.label.c_str(), rate, rate / baseRate, mebibytes(size),
+                100.0 * static_cast<double>(size) / static_cast<double>(imageBytes),
+                static_cast<double>(step.peakKiB()) / 1024.0);
+}
+
+// The split of the median round of a "--split" step, as shares of the workers' time.
+void printSplit(const Step& step) {
+    std::vector<std::vector<double>> columns(6);
+    for (const Figures& figures : step.rounds) {
+        double v[6] = {};
+        for (const std::string& line : figures.lines) {
+            std::sscanf(line.c_str(), "SPLIT %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3],
+                        &v[4], &v[5]);
+        }
+        for (std::size_t i = 0; i < 6; ++i)
+            columns[i].push_back(v[i]);
+    }
+    double m[6];
+    for (std::size_t i = 0; i < 6; ++i)
+        m[i] = median(columns[i]);
+    const double all = m[1] + m[2] + m[3] + m[4];
+    std::printf(
+        "  %-26s %6.2f s: reading %4.1f%%, compressing %4.1f%%, writing %4.1f%%, "
+        "waiting %4.1f%%; then sync and rename %.3f s\n",
+        step.label.c_str() + 6, m[0], 100 * m[1] / all, 100 * m[2] / all, 100 * m[3] / all,
+        100 * m[4] / all, m[5]);
+}
+
+// Peak memory of the decoders for CSO block sizes from 2 KiB to 1 MiB, with a worker per
+// core and with 16 workers.
+void printDecoderMemory(const fs::path& image, const fs::path& work, const fs::path& tools) {
+    const std::uint64_t slice = std::min<std::uint64_t>(fs::file_size(image), 64ull << 20);
+    std::printf("decoder peak memory by CSO block size (ciso 0 on the first %.0f MiB):\n",
+                mebibytes(slice));
+    std::printf("  %-10s %14s %14s\n", "block", "a worker/core", "16 workers");
+    const fs::path cso = work / "blocks.cso", back = work / "blocks.iso";
+    const std::string ciso = (tools / "ciso").string();
+    for (std::uint32_t block = 2048; block <= (1u << 20); block *= 2) {
+        vz::bench::writeCso(image, slice, block, cso);
+        long peaks[2];
+        int column = 0;
+        for (const char* threads : {"0", "16"}) {
+            std::vector<std::string> command = {ciso, "--quiet"};
+            if (std::string(threads) != "0")
+                command.insert(command.end(), {"--threads", threads});
+            command.insert(command.end(), {"0", cso.string(), back.string()});
+            fs::remove(back);
+            peaks[column++] = measure(command).peakKiB;
+        }
+        std::printf("  %7u KiB %10.1f MiB %10.1f MiB\n", block / 1024,
+                    static_cast<double>(peaks[0]) / 1024.0, static_cast<double>(peaks[1]) / 1024.0);
+    }
+    fs::remove(cso);
+    fs::remove(back);
+}
+
+// The steps of one format, by their place in the plan.
+struct Format {
+    const char* name;
+    std::size_t deflateBase, one, all, compare, splitOne, splitAll;
+    std::vector<fs::path> decoded;  // the images its decompressions wrote
+
+    bool exact(const fs::path& image) const {
+        return std::all_of(decoded.begin(), decoded.end(),
+                           [&](const fs::path& back) { return sameContent(image, back); });
+    }
+};
+
+// What is measured: for each format its zlib yardsticks, compressing with one worker and with
+// all (and with NC options), decompressing, comparing the output with the image, and the split
+// of a compression's time.
+class Plan {
+  public:
+    Plan(fs::path self, fs::path tools, fs::path work, const fs::path& image, std::string level,
+         std::string workers)
+        : self_(std::move(self)),
+          tools_(std::move(tools)),
+          work_(std::move(work)),
+          in_(image.string()),
+          level_(std::move(level)),
+          workers_(std::move(workers)) {}
+
+    // `options` and `decompress` come before the files; `ncOptions`, when given, add a second
+    // output with NC areas, which --compare then checks.
+    Format add(const char* tool, const char* name, const std::vector<std::string>& options,
+               const std::vector<std::string>& decompress,
+               const std::vector<std::string>& ncOptions) {
+        const std::string ext = name == std::string("CSO") ? "cso" : "dax";
+        const std::string yardstick = std::string(name) + " baseline zlib ";
+        Format f{name, 0, 0, 0, 0, 0, 0, {}};
+        f.deflateBase = step(yardstick + "deflate, 1 thread",
+                             {self_, "--baseline-deflate", in_, level_, ext}, {}, steps.size());
+        const fs::path one = work_ / ("one." + ext), all = work_ / ("all." + ext);
+        f.one = step(std::string(tool) + " compress, 1 worker",
+                     command(tool, {"--threads", "1"}, options, {in_, one}), one, f.deflateBase);
+        f.all = step(std::string(tool) + " compress, " + workers_ + " workers",
+                     command(tool, {}, options, {in_, all}), all, f.deflateBase);
+        std::vector<fs::path> outputs = {all};
+        if (!ncOptions.empty()) {
+            outputs.push_back(work_ / ("nc." + ext));
+            step(std::string(tool) + " NC options, " + workers_ + " workers",
+                 command(tool, options, ncOptions, {in_, outputs.back()}), outputs.back(),
+                 f.deflateBase);
+        }
+        const std::size_t inflateBase =
+            step(yardstick + "inflate, 1 thread", {self_, "--baseline-inflate", all, ext}, {},
+                 steps.size());
+        for (const fs::path& output : outputs) {
+            f.decoded.push_back(output.string() + ".iso");
+            step(std::string(tool) + " decompress " + output.filename().string() + ", " + workers_ +
+                     " workers",
+                 command(tool, {}, decompress, {output, f.decoded.back()}), f.decoded.back(),
+                 inflateBase);
+        }
+        f.compare =
+            step("ciso --compare " + outputs.back().filename().string() + " ISO",
+                 command("ciso", {}, {"--compare"}, {outputs.back(), in_}), {}, inflateBase);
+        f.splitOne = split(tool, "1", f.deflateBase);
+        f.splitAll = split(tool, workers_, f.deflateBase);
+        return f;
+    }
+
+    std::vector<Step> steps;
+
+  private:
+    std::size_t step(std::string label, std::vector<std::string> command, fs::path output,
+                     std::size_t baseline) {
+        steps.push_back({std::move(label), std::move(command), std::move(output), baseline, {}});
+        return steps.size() - 1;
+    }
+    std::vector<std::string> command(const char* tool, std::vector<std::string> first,
+                                     const std::vector<std::string>& second,
+                                     const std::vector<fs::path>& files) const {
+        first.insert(first.begin(), {(tools_ / tool).string(), "--quiet"});
+        first.insert(first.end(), second.begin(), second.end());
+        for (const fs::path& file : files)
+            first.push_back(file.string());
+        return first;
+    }
+    std::size_t split(const char* tool, const std::string& workers, std::size_t baseline) {
+        const fs::path output = work_ / "split.out";
+        return step(std::string("split ") + tool + ", " + workers + " worker(s)",
+                    {self_, "--split", tool, workers, level_, in_, output}, output, baseline);
+    }
+
+    fs::path self_, tools_, work_;
+    std::string in_, level_, workers_;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 2 && std::string(argv[1]) == "--measure")
-        return measureMode(argv + 2);
+        return vz::bench::measureMode(argv + 2);
+    if (argc == 7 && std::string(argv[1]) == "--split")
+        return vz::bench::splitMode(argv + 2);
     if (argc == 5 && std::string(argv[1]) == "--baseline-deflate") {
         bool dax = std::string(argv[4]) == "dax";
-        std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(
-                                         baselineDeflate(argv[2], std::stoi(argv[3]), dax)));
+        std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(vz::bench::baselineDeflate(
+                                         argv[2], std::stoi(argv[3]), dax)));
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--baseline-inflate") {
         bool dax = std::string(argv[3]) == "dax";
         std::printf("OUTPUT %llu\n",
-                    static_cast<unsigned long long>(dax ? baselineInflateDax(argv[2])
-                                                        : baselineInflateCso(argv[2])));
+                    static_cast<unsigned long long>(dax ? vz::bench::baselineInflateDax(argv[2])
+                                                        : vz::bench::baselineInflateCso(argv[2])));
         return 0;
     }
-    std::uint64_t mebibytes = 300;
+    std::uint64_t size = 300;
     int level = 9;
+    int repeats = 3;
     fs::path keep;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string option = argv[i];
         if (option == "--size")
-            mebibytes = std::stoull(argv[i + 1]);
+            size = std::stoull(argv[i + 1]);
         if (option == "--level")
             level = std::stoi(argv[i + 1]);
         if (option == "--keep")
@@ -256,115 +271,54 @@ int main(int argc, char** argv) {
         if (option == "--repeat")
             repeats = std::max(1, std::stoi(argv[i + 1]));
     }
-    const fs::path tools =
-        fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "kvt";
+    const fs::path self = fs::canonical("/proc/self/exe");
+    const fs::path tools = self.parent_path().parent_path() / "bin" / "kvt";
     const fs::path work =
         keep.empty() ? fs::temp_directory_path() / ("vz-bench-" + std::to_string(getpid())) : keep;
     fs::create_directories(work);
     const fs::path image = work / "game.iso";
     if (!fs::exists(image))
-        vz::bench::makePspLikeImage(work / "tree", image, mebibytes);
+        vz::bench::makePspLikeImage(work / "tree", image, size);
     const std::uint64_t imageBytes = fs::file_size(image);
     const std::string all = std::to_string(std::thread::hardware_concurrency());
     const std::string lv = std::to_string(level);
-    std::printf("image %.1f MiB, level %d, %s cores\n", static_cast<double>(imageBytes) / 1048576.0,
-                level, all.c_str());
-    std::printf("%-36s %14s  %6s  %14s  %6s  %12s\n", "step", "speed", "ratio", "output", "size",
-                "memory");
+    std::printf("image %.1f MiB, level %d, %s cores; medians of %d rounds\n", mebibytes(imageBytes),
+                level, all.c_str(), repeats);
 
-    const std::string self = selfPath();
-    const std::string in = image.string();
-    auto tool = [&](const char* name, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {(tools / name).string(), "--quiet"});
-        return arguments;
-    };
-    const fs::path cso1 = work / "one.cso", csoN = work / "all.cso", back = work / "back.iso";
-    const fs::path dax1 = work / "one.dax", daxN = work / "all.dax", daxNc = work / "nc.dax";
-    const fs::path back2 = work / "back2.iso", back3 = work / "back3.iso";
-    const std::string dl = "-l" + lv;
-    std::vector<Step> steps = {
-        {"CSO baseline zlib deflate, 1 thread",
-         {self, "--baseline-deflate", in, lv, "cso"},
-         {},
-         0,
-         {}},
-        {"ciso compress, 1 worker",
-         tool("ciso", {"--threads", "1", lv, in, cso1.string()}),
-         cso1,
-         0,
-         {}},
-        {"ciso compress, " + all + " workers",
-         tool("ciso", {"--threads", all, lv, in, csoN.string()}),
-         csoN,
-         0,
-         {}},
-        {"CSO baseline zlib inflate, 1 thread",
-         {self, "--baseline-inflate", csoN.string(), "cso"},
-         {},
-         3,
-         {}},
-        {"ciso decompress, " + all + " workers",
-         tool("ciso", {"0", csoN.string(), back.string()}),
-         back,
-         3,
-         {}},
-        {"DAX baseline zlib deflate, 1 thread",
-         {self, "--baseline-deflate", in, lv, "dax"},
-         {},
-         5,
-         {}},
-        {"daxcr compress, 1 worker",
-         tool("daxcr", {"--threads", "1", dl, in, dax1.string()}),
-         dax1,
-         5,
-         {}},
-        {"daxcr compress, " + all + " workers",
-         tool("daxcr", {"--threads", all, dl, in, daxN.string()}),
-         daxN,
-         5,
-         {}},
-        {"daxcr -a8192 -v -s, " + all + " workers",
-         tool("daxcr", {"--threads", all, dl, "-a8192", "-v", "-s", in, daxNc.string()}),
-         daxNc,
-         5,
-         {}},
-        {"DAX baseline zlib inflate, 1 thread",
-         {self, "--baseline-inflate", daxN.string(), "dax"},
-         {},
-         9,
-         {}},
-        {"daxcr decompress, " + all + " workers",
-         tool("daxcr", {"-d", daxN.string(), back2.string()}),
-         back2,
-         9,
-         {}},
-        {"daxcr decompress NC, " + all + " workers",
-         tool("daxcr", {"-d", daxNc.string(), back3.string()}),
-         back3,
-         9,
-         {}},
-    };
-    runRounds(steps);
+    Plan plan(self, tools, work, image, lv, all);
+    std::vector<Step>& steps = plan.steps;
+    const Format cso = plan.add("ciso", "CSO", {lv}, {"0"}, {});
+    const Format dax = plan.add("daxcr", "DAX", {"-l" + lv}, {"-d"}, {"-a8192", "-v", "-s"});
+    runRounds(steps, repeats);
+    std::printf("%-40s %14s  %6s  %13s  %6s  %11s\n", "step", "speed", "ratio", "output", "size",
+                "memory");
     for (const Step& step : steps) {
-        double baseRate = static_cast<double>(imageBytes) / 1048576.0 /
-                          steps[static_cast<std::size_t>(step.baseline)].best.seconds;
-        std::uint64_t size = step.best.outputBytes;
-        if (step.label.find("inflate") != std::string::npos)
-            size = imageBytes;
-        row(step.label.c_str(), step.best, imageBytes, size, baseRate);
+        if (step.label.rfind("split", 0) != 0)
+            printRow(step, steps, imageBytes);
     }
-    std::printf(
-        "CSO: outputs identical for 1 and %s workers: %s; size equals the baseline's: %s; "
-        "round trip exact: %s\n",
-        all.c_str(), sameContent(cso1, csoN) ? "yes" : "NO",
-        steps[2].best.outputBytes == steps[0].best.outputBytes ? "yes" : "NO",
-        sameContent(image, back) ? "yes" : "NO");
-    std::printf(
-        "DAX: outputs identical for 1 and %s workers: %s; size equals the baseline's: %s; "
-        "round trips exact: %s\n",
-        all.c_str(), sameContent(dax1, daxN) ? "yes" : "NO",
-        steps[7].best.outputBytes == steps[5].best.outputBytes ? "yes" : "NO",
-        sameContent(image, back2) && sameContent(image, back3) ? "yes" : "NO");
+    std::printf("\n%s workers against 1 (median of the rounds' ratios): ciso %.2f, daxcr %.2f\n",
+                all.c_str(), medianRatio(steps[cso.one], steps[cso.all]),
+                medianRatio(steps[dax.one], steps[dax.all]));
+    std::printf("where the workers' time goes (the tools' code in this process):\n");
+    for (const Format* format : {&cso, &dax}) {
+        printSplit(steps[format->splitOne]);
+        printSplit(steps[format->splitAll]);
+    }
+    std::printf("--compare as a share of the compression it checks: CSO %.1f%%, DAX %.1f%%\n",
+                100 * medianRatio(steps[cso.compare], steps[cso.all]),
+                100 * medianRatio(steps[dax.compare], steps[dax.all]));
+    for (const Format* format : {&cso, &dax}) {
+        auto bytes = [&](std::size_t step) { return steps[step].rounds.front().outputBytes; };
+        std::printf(
+            "%s size against one-trial zlib-%d at memory level 9: %llu, baseline %llu (%s); "
+            "1 and %s workers identical: %s; round trips exact: %s\n",
+            format->name, level, static_cast<unsigned long long>(bytes(format->all)),
+            static_cast<unsigned long long>(bytes(format->deflateBase)),
+            bytes(format->all) == bytes(format->deflateBase) ? "equal" : "DIFFERENT", all.c_str(),
+            sameContent(steps[format->one].output, steps[format->all].output) ? "yes" : "NO",
+            format->exact(image) ? "yes" : "NO");
+    }
+    printDecoderMemory(image, work, tools);
     if (keep.empty())
         fs::remove_all(work);
     return 0;

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
+#include "cli/shared_actions.h"
 #include "cli/summary.h"
+#include "image/any_image.h"
 #include "image/cso.h"
 #include "image/file_io.h"
 #include "image/tool_error.h"
@@ -21,46 +24,36 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: ciso [--threads N] [--quiet] [--progress] LEVEL IN OUT\n"
+        "usage: ciso [--threads N] [--quiet] [--progress] [--] LEVEL IN OUT\n"
+        "       ciso [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
+        "       ciso --info IMAGE\n"
         "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
-        "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n") +
-    kCommonHelp;
+        "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
+        "  options go before LEVEL; everything after it is a file\n") +
+    kCommonHelp +
+    "loaders: CSO of 2048-byte blocks is read by PPSSPP, ARK-4, Adrenaline and PRO firmware;\n"
+    "  for ARK-4 and Adrenaline use CSO rather than DAX.\n";
 
-void run(const std::vector<std::string>& arguments) {
-    CommonOptions common;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(kUsage.c_str(), stdout);
-            return;
-        }
-        auto next = [&]() -> const char* {
-            return i + 1 < arguments.size() ? arguments[++i].c_str() : nullptr;
-        };
-        if (takeCommonOption(argument, next, common))
-            continue;
-        if (argument.rfind("--", 0) == 0)
-            throw usageError("unknown option " + argument);
-        positional.push_back(argument);
-    }
-    if (positional.size() != 3)
+void convert(const CommandLine& command) {
+    if (command.files.size() != 3)
         throw usageError("expected LEVEL IN OUT\n" + kUsage);
-    const std::string& level = positional[0];
+    const std::string& level = command.files[0];
     if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
         throw usageError("LEVEL must be a number from 0 to 9, not '" + level + "'");
     }
-    const std::string& input = positional[1];
-    const std::string& output = positional[2];
+    const std::string& input = command.files[1];
+    const std::string& output = command.files[2];
 
     auto started = std::chrono::steady_clock::now();
     FileSource source(input);
-    Progress progress(progressMode(common));
+    if (level != "0")
+        refuseCompressedInput(source, ImageKind::Cso);
+    Progress progress(progressMode(command.common));
     progress.start(source.size());
     refuseSameFile(input, output);
     OutputFile sink(output);
     ConversionOptions options;
-    options.threads = workerCount(common);
+    options.threads = workerCount(command.common);
     options.progress = [&](std::uint64_t done, std::uint64_t total) {
         progress.update(done, total);
     };
@@ -70,8 +63,14 @@ void run(const std::vector<std::string>& arguments) {
     progress.finish();
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (!common.quiet)
+    if (!command.common.quiet)
         std::fputs(summaryText(input, output, stats, seconds, "blocks", "stored").c_str(), stdout);
+}
+
+void run(const std::vector<std::string>& arguments) {
+    CommandLine command = parseCommandLine(arguments, [](const std::string&) { return false; });
+    if (!runSharedAction("ciso", command, kUsage))
+        convert(command);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class Progress {
                       std::FILE* lines = stdout, std::FILE* terminal = stderr);
     // Once the total is known.
     void start(std::uint64_t total);
-    // From the writer, as the input is handled.
+    // As the input is handled, one call at a time.
     void update(std::uint64_t done, std::uint64_t total);
     // Once the output is complete.
     void finish();

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 namespace vz::cli {
-namespace {
 
 std::string mebibytes(std::uint64_t bytes) {
     char text[32];
@@ -12,14 +11,14 @@ std::string mebibytes(std::uint64_t bytes) {
     return text;
 }
 
-}  // namespace
+double percentOf(std::uint64_t part, std::uint64_t whole) {
+    return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 100.0;
+}
 
 std::string summaryText(const std::string& input, const std::string& output,
                         const image::ConversionStats& stats, double seconds, const char* blockWord,
                         const char* storedWord) {
-    double ratio = stats.inputBytes ? 100.0 * static_cast<double>(stats.outputBytes) /
-                                          static_cast<double>(stats.inputBytes)
-                                    : 100.0;
+    double ratio = percentOf(stats.outputBytes, stats.inputBytes);
     std::uint64_t larger = std::max(stats.inputBytes, stats.outputBytes);
     double rate = seconds > 0 ? static_cast<double>(larger) / 1048576.0 / seconds : 0;
     char text[512];

@@ -1,4 +1,5 @@
 // daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] IN OUT [LOG]: ISO to DAX, or with -d DAX to ISO.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -6,13 +7,16 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
+#include "cli/shared_actions.h"
 #include "cli/summary.h"
 #include "cli/terminal.h"
 #include "daxcr/report.h"
+#include "image/any_image.h"
 #include "image/dax.h"
 #include "image/file_io.h"
 #include "image/media_files.h"
@@ -25,20 +29,26 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] IN OUT "
-        "[LOG]\n"
+        "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [--] "
+        "IN OUT [LOG]\n"
+        "       daxcr [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
+        "       daxcr --info IMAGE\n"
         "  compress the ISO image IN into the DAX image OUT; with -d decompress a DAX image\n"
         "  -lN  zlib level 1-9; -l0 means the default level 6\n"
         "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
-        "       largest 8192; 0 keeps every frame raw)\n"
+        "       largest 8192, which any larger N stands for; 0 keeps every frame raw)\n"
         "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
         "  -w   wait for Enter at the end (only on a terminal)\n"
-        "  LOG  write a report of the run there (an empty LOG writes none)\n") +
-    kCommonHelp;
+        "  LOG  write a report of the run there (an empty LOG writes none)\n"
+        "  options go before IN; everything from IN on is a file\n") +
+    kCommonHelp +
+    "loaders: DAX is read by the DAX ZISO loader plug-in, which NC areas are for. ARK-4 and\n"
+    "  Adrenaline read NC areas two bytes late and PRO firmware reads no DAX: use CSO there.\n";
 
 struct Arguments {
-    CommonOptions common;
-    bool help = false;
+    CommandLine command;
+    // The first conversion option given, which --compare and --info do not take.
+    std::string conversionOption;
     bool decompress = false;
     int level = 6;
     std::optional<std::uint32_t> threshold;
@@ -49,62 +59,72 @@ struct Arguments {
     std::string log;
 };
 
-bool digits(const std::string& text) {
-    return !text.empty() && text.size() <= 9 &&
-           text.find_first_not_of("0123456789") == std::string::npos;
+// A number of any length; false when it is not one. Values past the largest are the largest.
+bool parseCount(const std::string& text, std::uint64_t largest, std::uint64_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    value = 0;
+    for (char digit : text)
+        value = std::min<std::uint64_t>(largest, value * 10 + static_cast<unsigned>(digit - '0'));
+    return true;
 }
 
-// -w is looked for first, so that even a bad call waits when asked to.
+// Takes daxcr's own options; -w as soon as it is seen, so that even a bad call waits when
+// asked to.
+bool takeOption(const std::string& a, Arguments& args, bool& wait) {
+    if (a == "-w") {
+        wait = true;
+        return true;
+    }
+    if (a == "-d") {
+        args.decompress = true;
+    } else if (a == "-v") {
+        args.video = true;
+    } else if (a == "-s") {
+        args.audio = true;
+    } else if (a.rfind("-l", 0) == 0) {
+        std::string value = a.substr(2);
+        std::uint64_t level = 0;
+        if (value.size() != 1 || !parseCount(value, 9, level)) {
+            throw usageError("the level -lN takes a number from 0 to 9, not '" + value + "'");
+        }
+        args.level = level == 0 ? 6 : static_cast<int>(level);
+    } else if (a.rfind("-a", 0) == 0) {
+        std::string value = a.substr(2);
+        // The window's field holds four digits; more than a frame is the same as a frame.
+        std::uint64_t bytes = kDaxFrameSize;
+        if (!value.empty() && !parseCount(value, kDaxFrameSize, bytes)) {
+            throw usageError("-aN takes a number of bytes, not '" + value + "'");
+        }
+        args.threshold = static_cast<std::uint32_t>(bytes);
+    } else {
+        return false;
+    }
+    if (args.conversionOption.empty())
+        args.conversionOption = a;
+    return true;
+}
+
 Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
     Arguments args;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        auto next = [&]() -> const char* {
-            return i + 1 < arguments.size() ? arguments[++i].c_str() : nullptr;
-        };
-        if (!positional.empty()) {
-            positional.push_back(a);
-        } else if (a == "--help" || a == "-h") {
-            args.help = true;
-        } else if (takeCommonOption(a, next, args.common)) {
-        } else if (a == "-w") {
-            wait = true;
-        } else if (a == "-d") {
-            args.decompress = true;
-        } else if (a == "-v") {
-            args.video = true;
-        } else if (a == "-s") {
-            args.audio = true;
-        } else if (a.rfind("-l", 0) == 0) {
-            std::string value = a.substr(2);
-            if (value.size() != 1 || !digits(value)) {
-                throw usageError("the level -lN takes a number from 0 to 9, not '" + value + "'");
-            }
-            args.level = value == "0" ? 6 : value[0] - '0';
-        } else if (a.rfind("-a", 0) == 0) {
-            std::string value = a.substr(2);
-            if (!value.empty() && !digits(value)) {
-                throw usageError("-aN takes a number of bytes, not '" + value + "'");
-            }
-            std::uint64_t bytes = value.empty() ? kDaxFrameSize : std::stoull(value);
-            args.threshold =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, kDaxFrameSize));
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw usageError("unknown option " + a);
-        } else {
-            positional.push_back(a);
+    args.command = parseCommandLine(
+        arguments, [&](const std::string& a) { return takeOption(a, args, wait); });
+    const std::vector<std::string>& files = args.command.files;
+    if (args.command.action != Action::Convert) {
+        if (!args.conversionOption.empty()) {
+            throw usageError(args.conversionOption +
+                             " does not go with --compare, --info, "
+                             "--help or --version");
         }
-    }
-    if (args.help)
         return args;
-    if (positional.size() < 2 || positional.size() > 3) {
+    }
+    if (files.size() < 2 || files.size() > 3) {
         throw usageError("expected IN OUT [LOG]\n" + kUsage);
     }
-    args.input = positional[0];
-    args.output = positional[1];
-    if (positional.size() == 3)
-        args.log = positional[2];
+    args.input = files[0];
+    args.output = files[1];
+    if (files.size() == 3)
+        args.log = files[2];
     return args;
 }
 
@@ -122,14 +142,12 @@ void finish(OutputFile& image, std::optional<OutputFile>& log, RunReport& report
         log->commit();
 }
 
-void run(const Arguments& args) {
-    if (args.help) {
-        std::fputs(kUsage.c_str(), stdout);
-        return;
-    }
+void convert(const Arguments& args) {
     auto started = std::chrono::steady_clock::now();
     FileSource source(args.input);
-    Progress progress(progressMode(args.common));
+    if (!args.decompress)
+        refuseCompressedInput(source, ImageKind::Dax);
+    Progress progress(progressMode(args.command.common));
     progress.start(source.size());
     refuseSameFile(args.input, args.output);
     if (!args.log.empty()) {
@@ -143,7 +161,7 @@ void run(const Arguments& args) {
     if (!args.log.empty())
         log.emplace(args.log);
     ConversionOptions options;
-    options.threads = workerCount(args.common);
+    options.threads = workerCount(args.command.common);
     options.progress = [&](std::uint64_t done, std::uint64_t total) {
         progress.update(done, total);
     };
@@ -176,12 +194,17 @@ void run(const Arguments& args) {
         finish(static_cast<OutputFile&>(*result.sink), log, report, started);
     }
     progress.finish();
-    if (!args.common.quiet) {
+    if (!args.command.common.quiet) {
         std::fputs(
             summaryText(args.input, args.output, report.stats, report.seconds, "frames", "NC")
                 .c_str(),
             stdout);
     }
+}
+
+void run(const Arguments& args) {
+    if (!runSharedAction("daxcr", args.command, kUsage))
+        convert(args);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "image/cso.h"
 #include "image/tool_error.h"
-#include "null_sink.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vz::image::MemorySource source("fuzz.cso", {data, size});

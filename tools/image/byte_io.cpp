@@ -1,6 +1,7 @@
 #include "image/byte_io.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "image/tool_error.h"
 
@@ -26,6 +27,10 @@ void MemorySink::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
 
 void MemorySink::readBack(std::uint64_t offset, std::span<std::uint8_t> out) {
     MemorySource(name_, bytes).readAt(offset, out);
+}
+
+void NullSink::readBack(std::uint64_t, std::span<std::uint8_t>) {
+    throw std::logic_error("nothing is kept to read back");
 }
 
 }  // namespace vz::image

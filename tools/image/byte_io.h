@@ -63,4 +63,19 @@ class MemorySink : public ByteSink {
     std::string name_;
 };
 
+// Keeps nothing, counts what it is given: for reading an image through without an output.
+class NullSink : public ByteSink {
+  public:
+    explicit NullSink(std::string name = "(nothing)") : name_(std::move(name)) {}
+    const std::string& name() const override { return name_; }
+    void write(std::span<const std::uint8_t> data) override { written_ += data.size(); }
+    void writeAt(std::uint64_t, std::span<const std::uint8_t>) override {}
+    std::uint64_t written() const override { return written_; }
+    void readBack(std::uint64_t offset, std::span<std::uint8_t> out) override;
+
+  private:
+    std::string name_;
+    std::uint64_t written_ = 0;
+};
+
 }  // namespace vz::image

@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <functional>
 
+#include "image/stage_times.h"
+
 namespace vz::image {
 
 struct ConversionOptions {
     unsigned threads = 1;
-    // Called from the writer with the number of input bytes handled so far.
+    // Called as each batch is written, one call at a time, with the input bytes handled so far.
     std::function<void(std::uint64_t done, std::uint64_t total)> progress;
+    // Filled in with where the time went, when given.
+    StageTimes* times = nullptr;
 };
 
 struct ConversionStats {

@@ -15,15 +15,22 @@ inline constexpr std::uint32_t kCsoHeaderSize = 0x18;
 inline constexpr std::uint32_t kCsoBlockSize = 2048;
 inline constexpr std::uint32_t kCsoStoredFlag = 0x80000000u;
 inline constexpr unsigned kCsoMaxShift = 20;
+inline constexpr std::uint32_t kCsoMaxBlockSize = 1u << 20;
 
 struct CsoHeader {
     std::uint64_t uncompressedSize = 0;
     std::uint32_t blockSize = 0;
     unsigned version = 0;
     unsigned shift = 0;
-    std::uint64_t blocks() const { return (uncompressedSize + blockSize - 1) / blockSize; }
+    std::uint64_t blocks() const { return blockCount(uncompressedSize, blockSize); }
     std::uint64_t indexEnd() const { return kCsoHeaderSize + 4 * (blocks() + 1); }
 };
+
+// The first position of the alignment at or after `value`.
+inline std::uint64_t csoAlignUp(std::uint64_t value, unsigned shift) {
+    const std::uint64_t unit = std::uint64_t{1} << shift;
+    return (value + unit - 1) & ~(unit - 1);
+}
 
 // The smallest index shift whose positions can reach the largest possible output.
 unsigned csoIndexShift(std::uint64_t uncompressedSize);
@@ -34,6 +41,7 @@ class CsoReader : public PackedReader {
     explicit CsoReader(ByteSource& cso);
     std::uint64_t size() const override { return header_.uncompressedSize; }
     std::uint32_t blockSize() const override { return header_.blockSize; }
+    const CsoHeader& header() const { return header_; }
 
   private:
     void locate(std::uint64_t first, std::uint32_t count,

@@ -10,6 +10,10 @@ namespace {
 
 constexpr PackedFormat kCsoFormat{"CSO", "CISO", "block", "stored", Wrapper::Raw, true};
 
+std::string bytesText(std::uint64_t value) {
+    return "byte " + std::to_string(value);
+}
+
 CsoHeader parseHeader(ByteSource& cso, std::span<const std::uint8_t> raw) {
     const std::string& name = cso.name();
     CsoHeader header;
@@ -20,24 +24,49 @@ CsoHeader parseHeader(ByteSource& cso, std::span<const std::uint8_t> raw) {
     if (header.version > 1) {
         throw inputError(name, "unsupported CSO version " + std::to_string(header.version));
     }
-    if (header.blockSize < 512 || header.blockSize > (1u << 20) ||
+    if (header.blockSize < kCsoBlockSize || header.blockSize > kCsoMaxBlockSize ||
         (header.blockSize & (header.blockSize - 1)) != 0) {
-        throw inputError(name,
-                         "corrupt CSO header: block size " + std::to_string(header.blockSize));
+        throw inputError(name, "corrupt CSO header: block size " +
+                                   std::to_string(header.blockSize) +
+                                   " is not a power of two from 2048 to 1 MiB");
     }
     if (header.shift > kCsoMaxShift) {
         throw inputError(name, "corrupt CSO header: index shift " + std::to_string(header.shift) +
                                    " is over 20");
     }
+    if (header.uncompressedSize >> 63) {
+        throw inputError(name, "corrupt CSO header: image size " +
+                                   std::to_string(header.uncompressedSize) +
+                                   " needs more than 63 bits");
+    }
     if (header.indexEnd() > cso.size())
         throw inputError(name, "truncated CSO image (index)");
-    std::array<std::uint8_t, 4> last;
-    cso.readAt(header.indexEnd() - 4, last);
-    std::uint32_t end = readU32(last);
-    if (end & kCsoStoredFlag)
+    // The size field sets the length of the index; a wrong one shows where the index meets
+    // the data, and where the data ends.
+    std::array<std::uint8_t, 4> entry;
+    cso.readAt(kCsoHeaderSize, entry);
+    const std::uint64_t first = std::uint64_t{readU32(entry) & ~kCsoStoredFlag} << header.shift;
+    if (first < header.indexEnd())
+        throw inputError(name, "corrupt CSO index: data starts inside the index");
+    if (first != csoAlignUp(header.indexEnd(), header.shift)) {
+        throw inputError(name,
+                         "corrupt CSO image: the size field does not match the index: it "
+                         "ends at " +
+                             bytesText(header.indexEnd()) + ", the data starts at " +
+                             bytesText(first));
+    }
+    cso.readAt(header.indexEnd() - 4, entry);
+    const std::uint32_t last = readU32(entry);
+    if (last & kCsoStoredFlag)
         throw inputError(name, "corrupt CSO index: bad end entry");
-    if ((std::uint64_t{end} << header.shift) > cso.size()) {
+    const std::uint64_t end = std::uint64_t{last} << header.shift;
+    if (end > cso.size()) {
         throw inputError(name, "truncated CSO image (data ends before the index says)");
+    }
+    // Writers that pad only before a block leave the file short of the next alignment.
+    if (cso.size() - end >= (std::uint64_t{1} << header.shift)) {
+        throw inputError(name, "corrupt CSO image: the index ends the data at " + bytesText(end) +
+                                   ", but the file goes on to " + bytesText(cso.size()));
     }
     return header;
 }
@@ -63,9 +92,6 @@ void CsoReader::locate(std::uint64_t first, std::uint32_t count,
         const std::uint32_t entry = readU32(std::span(raw).subspan(4 * i));
         const std::uint64_t position = std::uint64_t{entry & ~kCsoStoredFlag} << header_.shift;
         const std::uint64_t block = first + i;
-        if (block == 0 && position < header_.indexEnd()) {
-            throw corrupt("corrupt CSO index: data starts inside the index");
-        }
         if (position > file_.size()) {
             throw corrupt("corrupt CSO index: " + blockName(block) +
                           " lies past the end of the file");

@@ -11,18 +11,13 @@ namespace {
 constexpr std::size_t kIndexFlushEntries = 16384;
 constexpr std::uint64_t kMaxPosition = 0x7fffffffu;
 
-std::uint64_t alignUp(std::uint64_t value, unsigned shift) {
-    std::uint64_t unit = std::uint64_t{1} << shift;
-    return (value + unit - 1) & ~(unit - 1);
-}
-
 }  // namespace
 
 unsigned csoIndexShift(std::uint64_t uncompressedSize) {
     std::uint64_t blocks = blockCount(uncompressedSize, kCsoBlockSize);
     for (unsigned shift = 0; shift < kCsoMaxShift; ++shift) {
-        std::uint64_t largest = alignUp(kCsoHeaderSize + 4 * (blocks + 1), shift) +
-                                blocks * alignUp(kCsoBlockSize, shift);
+        std::uint64_t largest = csoAlignUp(kCsoHeaderSize + 4 * (blocks + 1), shift) +
+                                blocks * csoAlignUp(kCsoBlockSize, shift);
         if ((largest >> shift) <= kMaxPosition)
             return shift;
     }
@@ -46,7 +41,7 @@ void CsoWriter::begin(std::uint64_t imageSize) {
     sink_.write(header);
     // The index is written once the blocks are placed; its room and the alignment now.
     zeros_.assign(std::max<std::size_t>(unit, 65536), 0);
-    std::uint64_t reserve = alignUp(kCsoHeaderSize + 4 * (blocks + 1), shift_) - kCsoHeaderSize;
+    std::uint64_t reserve = csoAlignUp(kCsoHeaderSize + 4 * (blocks + 1), shift_) - kCsoHeaderSize;
     while (reserve > 0) {
         std::size_t part =
             static_cast<std::size_t>(std::min<std::uint64_t>(reserve, zeros_.size()));
@@ -86,7 +81,7 @@ void CsoWriter::append(ImageBatch& batch) {
             batch.pieces.push_back(std::span(batch.encoded).subspan(at, length));
         }
         std::size_t padding =
-            static_cast<std::size_t>(alignUp(position + length, shift_) - position - length);
+            static_cast<std::size_t>(csoAlignUp(position + length, shift_) - position - length);
         if (padding)
             batch.pieces.push_back(std::span(zeros_.data(), padding));
         position += length + padding;

@@ -45,12 +45,15 @@ class DaxReader : public PackedReader {
     explicit DaxReader(ByteSource& dax);
     std::uint64_t size() const override { return size_; }
     std::uint32_t blockSize() const override { return kDaxFrameSize; }
+    std::uint32_t version() const { return version_; }
+    std::vector<FrameRange> areas() const { return ncAreasOf(nc_); }
 
   private:
     void locate(std::uint64_t first, std::uint32_t count,
                 std::vector<BlockPlace>& places) const override;
 
     std::uint32_t size_ = 0;
+    std::uint32_t version_ = 0;
     std::uint32_t frames_ = 0;
     std::uint64_t dataStart_ = 0;
     std::vector<bool> nc_;

@@ -18,11 +18,11 @@ DaxReader::DaxReader(ByteSource& dax) : PackedReader(dax, kDaxFormat) {
     std::array<std::uint8_t, kDaxHeaderSize> header;
     readHeader(header);
     size_ = readU32(std::span(header).subspan(4));
-    const std::uint32_t version = readU32(std::span(header).subspan(8));
+    version_ = readU32(std::span(header).subspan(8));
     const std::uint32_t areaCount = readU32(std::span(header).subspan(12));
-    if (version > 1)
-        throw inputError(name, "unsupported DAX version " + std::to_string(version));
-    if (version == 0 && areaCount != 0) {
+    if (version_ > 1)
+        throw inputError(name, "unsupported DAX version " + std::to_string(version_));
+    if (version_ == 0 && areaCount != 0) {
         throw inputError(name, "corrupt DAX header: NC areas in a version 0 image");
     }
     if (areaCount > kDaxMaxNcAreas) {
@@ -30,14 +30,39 @@ DaxReader::DaxReader(ByteSource& dax) : PackedReader(dax, kDaxFormat) {
             name, "corrupt DAX header: " + std::to_string(areaCount) + " NC areas, more than 192");
     }
     frames_ = static_cast<std::uint32_t>(blockCount(size_, kDaxFrameSize));
-    dataStart_ =
-        kDaxHeaderSize + 6 * std::uint64_t{frames_} + (version == 1 ? kDaxNcTableBytes : 0);
-    if (dataStart_ > dax.size())
+    const std::uint64_t areaTable = kDaxHeaderSize + 6 * std::uint64_t{frames_};
+    // Writers keep either the areas they use or the whole fixed table of 192.
+    const std::uint64_t tablesEnd = areaTable + 8 * std::uint64_t{areaCount};
+    const std::uint64_t fullTablesEnd = areaTable + (version_ == 1 ? kDaxNcTableBytes : 0);
+    if (tablesEnd > dax.size())
         throw inputError(name, "truncated DAX image (tables)");
+    if (frames_ == 0) {
+        dataStart_ = dax.size();
+        if (dataStart_ != tablesEnd && dataStart_ != fullTablesEnd) {
+            throw inputError(name,
+                             "corrupt DAX header: the image size is 0, but the file goes "
+                             "on past its tables");
+        }
+    } else {
+        std::array<std::uint8_t, 4> first;
+        dax.readAt(kDaxHeaderSize, first);
+        dataStart_ = readU32(first);
+        // The size field sets the length of the tables; a wrong one shows where they meet
+        // the frames.
+        if (dataStart_ != tablesEnd && dataStart_ != fullTablesEnd) {
+            throw inputError(name,
+                             "corrupt DAX image: frame 0 lies outside the frame data: the size "
+                             "field makes the tables end at byte " +
+                                 std::to_string(tablesEnd) + ", frame 0 starts at byte " +
+                                 std::to_string(dataStart_));
+        }
+        if (dataStart_ > dax.size())
+            throw inputError(name, "truncated DAX image (tables)");
+    }
 
     nc_.assign(frames_, false);
     std::vector<std::uint8_t> table(8 * static_cast<std::size_t>(areaCount));
-    dax.readAt(kDaxHeaderSize + 6 * std::uint64_t{frames_}, table);
+    dax.readAt(areaTable, table);
     for (std::uint32_t i = 0; i < areaCount; ++i) {
         std::uint64_t first = readU32(std::span(table).subspan(8 * i));
         std::uint64_t count = readU32(std::span(table).subspan(8 * i + 4));

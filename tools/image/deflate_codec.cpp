@@ -13,7 +13,10 @@ namespace vz::image {
 
 Deflater::Deflater(int level, Wrapper wrapper) : stream_(new z_stream{}) {
     int windowBits = wrapper == Wrapper::Raw ? -15 : 15;
-    if (deflateInit2(stream_, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    // The largest window and hash table, as the field's one-trial zlib compressors use them:
+    // no block of ours comes out larger than theirs.
+    if (deflateInit2(stream_, level, Z_DEFLATED, windowBits, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
         delete stream_;
         throw std::runtime_error("zlib: cannot start the compressor");
     }

@@ -28,6 +28,7 @@ void OutputFile::flush() {
     if (!os::writeFully(file_, buffer_, flushed_)) {
         throw outputError(path_, "write error: " + os::lastError());
     }
+    os::startWriteBack(file_, flushed_, buffer_.size());
     flushed_ += buffer_.size();
     buffer_.clear();
 }

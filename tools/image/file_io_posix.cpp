@@ -48,6 +48,18 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+void startWriteBack(File file, std::uint64_t offset, std::uint64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+    // A hint: a failure here shows again, and is reported, at the sync.
+    sync_file_range(static_cast<int>(file), static_cast<off_t>(offset),
+                    static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)file;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 void removeFile(const char* path) {
     unlink(path);
 }
@@ -94,25 +106,50 @@ std::string siblingTemplate(const std::string& path) {
     return folder + "." + name + ".XXXXXX";
 }
 
-// The mode an ordinary new file gets; the temporary one starts private.
-mode_t newFileMode() {
+// The permissions of the file the output replaces, or those an ordinary new file gets; the
+// temporary one starts private.
+mode_t outputMode(const std::string& path) {
+    struct stat replaced {};
+    if (stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode))
+        return replaced.st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
 }
 
+// Why a path that is not a regular file cannot be read or replaced.
+std::string notRegular(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "not a regular file (a folder)";
+    if (S_ISFIFO(mode))
+        return "not a regular file (a FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "not a regular file (a device)";
+    return "not a regular file";
+}
+
 }  // namespace
 
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
-    file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Looked at before it is opened: opening a FIFO would wait for a writer.
+    struct stat info {};
+    if (stat(path_.c_str(), &info) != 0)
+        throw inputError(path_, "cannot open: " + os::lastError());
+    if (!S_ISREG(info.st_mode))
+        throw inputError(path_, notRegular(info.st_mode));
+    // Without blocking, should the name have become a FIFO since.
+    file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_ < 0)
         throw inputError(path_, "cannot open: " + os::lastError());
-    struct stat info {};
+    std::string failure;
     if (fstat(fdOf(file_), &info) != 0)
-        throw inputError(path_, "cannot read: " + os::lastError());
-    if (!S_ISREG(info.st_mode)) {
+        failure = "cannot read: " + os::lastError();
+    else if (!S_ISREG(info.st_mode))
+        failure = notRegular(info.st_mode);
+    if (!failure.empty()) {
         close(fdOf(file_));
-        throw inputError(path_, "not a regular file");
+        file_ = os::kNoFile;
+        throw inputError(path_, failure);
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
     posix_fadvise(fdOf(file_), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -124,10 +161,10 @@ FileSource::~FileSource() {
 }
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    // Only a regular file is replaced: renaming over a device or a FIFO would take its place.
     struct stat info {};
-    if (stat(path_.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        throw outputError(path_, "is a folder");
-    }
+    if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw outputError(path_, S_ISDIR(info.st_mode) ? "is a folder" : notRegular(info.st_mode));
     std::string name = siblingTemplate(path_);
     CancelSignalsHeld held;
     file_ = mkostemp(name.data(), O_CLOEXEC);
@@ -191,6 +228,7 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
         while (first < vectors.size() && vectors[first].iov_len == 0)
             ++first;
     }
+    os::startWriteBack(file_, flushed_, total);
     flushed_ += total;
     written_ += total;
 }
@@ -200,7 +238,7 @@ void OutputFile::commit() {
     // Complete on disk before it takes the target's name.
     if (fdatasync(fdOf(file_)) != 0)
         throw outputError(path_, "write error: " + os::lastError());
-    if (fchmod(fdOf(file_), newFileMode()) != 0) {
+    if (fchmod(fdOf(file_), outputMode(path_)) != 0) {
         throw outputError(path_, "cannot set permissions: " + os::lastError());
     }
     if (close(fdOf(file_)) != 0) {

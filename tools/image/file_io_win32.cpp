@@ -53,6 +53,9 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
     return true;
 }
 
+// Windows writes behind on its own.
+void startWriteBack(File, std::uint64_t, std::uint64_t) {}
+
 void removeFile(const char* path) {
     DeleteFileA(path);
 }
@@ -84,6 +87,9 @@ HANDLE handleOf(os::File file) {
 }  // namespace
 
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
+    DWORD attributes = GetFileAttributesA(path_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw inputError(path_, "not a regular file (a folder)");
     HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)

@@ -11,13 +11,17 @@ namespace {
 // Large enough that handing batches between threads costs nothing next to the work, small
 // enough that the batches in flight stay a few MiB.
 constexpr std::size_t kBatchBytes = 256 * 1024;
+// What the batches in flight may hold at most, whatever the block size and the number of
+// workers: a batch of one 1 MiB block weighs as much as four of 256 KiB.
+constexpr std::size_t kBatchMemory = 24 << 20;
 
 std::size_t roundUp(std::size_t value, std::size_t unit) {
     return (value + unit - 1) / unit * unit;
 }
 
-// Sizes the batch for the image bytes [offset, offset + length).
-void place(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit) {
+}  // namespace
+
+void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit) {
     batch.offset = offset;
     batch.length = length;
     batch.inputEnd = offset + length;
@@ -25,13 +29,20 @@ void place(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::siz
     batch.plain.resize(roundUp(length, unit));
 }
 
-void decodeInto(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
     reader.decode(batch, codecs);
     std::fill(batch.plain.begin() + static_cast<std::ptrdiff_t>(batch.length), batch.plain.end(),
               0);
 }
 
-}  // namespace
+std::size_t batchBytesFor(std::uint32_t unit) {
+    return std::max<std::size_t>(kBatchBytes, unit);
+}
+
+std::size_t batchesInFlight(unsigned workers, std::size_t batchBytes, unsigned buffers) {
+    const std::size_t wanted = 2 * static_cast<std::size_t>(workers) + 2;
+    return std::min(wanted, kBatchMemory / (buffers * batchBytes));
+}
 
 Inflater& WorkerCodecs::inflater() {
     if (!inflater_)
@@ -49,24 +60,27 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
                              const ConversionOptions& options) {
     const std::uint64_t size = reader.size();
     // Block sizes are powers of two, so the largest is a multiple of the others.
-    const std::size_t unit = std::max(reader.blockSize(), writer.blockSize());
-    const std::size_t batchBytes = std::max(kBatchBytes, unit);
+    const std::uint32_t unit = std::max(reader.blockSize(), writer.blockSize());
+    const std::size_t batchBytes = batchBytesFor(unit);
     writer.begin(size);
     BlockCounts read;
     std::uint64_t next = 0;
+    // A batch holds the image bytes, and the packed bytes read or written.
     Pipeline<ImageBatch, WorkerCodecs>::run(
-        options.threads, [] { return std::make_unique<WorkerCodecs>(); },
+        options.threads, batchesInFlight(options.threads, batchBytes, 3),
+        [] { return std::make_unique<WorkerCodecs>(); },
         [&](ImageBatch& batch) {
             if (next == size)
                 return false;
-            place(batch, next,
-                  static_cast<std::size_t>(std::min<std::uint64_t>(batchBytes, size - next)), unit);
+            placeBatch(batch, next,
+                       static_cast<std::size_t>(std::min<std::uint64_t>(batchBytes, size - next)),
+                       unit);
             reader.fetch(batch);
             next += batch.length;
             return true;
         },
         [&](ImageBatch& batch, WorkerCodecs& codecs) {
-            decodeInto(reader, batch, codecs);
+            decodeBatch(reader, batch, codecs);
             writer.encode(batch, codecs);
         },
         [&](ImageBatch& batch) {
@@ -77,7 +91,8 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
                               [](const PackedPiece& piece) { return piece.raw; }));
             if (options.progress)
                 options.progress(batch.inputEnd, reader.inputSize());
-        });
+        },
+        options.times);
     writer.finish();
     BlockCounts written = writer.packedBlocks();
     BlockCounts counted = written.blocks ? written : read;
@@ -85,9 +100,9 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
 }
 
 void RangeReader::read(std::uint64_t offset, std::span<std::uint8_t> out) {
-    place(batch_, offset, out.size(), reader_.blockSize());
+    placeBatch(batch_, offset, out.size(), reader_.blockSize());
     reader_.fetch(batch_);
-    decodeInto(reader_, batch_, codecs_);
+    decodeBatch(reader_, batch_, codecs_);
     std::copy_n(batch_.plain.begin(), out.size(), out.begin());
 }
 

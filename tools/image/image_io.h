@@ -1,7 +1,7 @@
 // Whole images behind one interface: a reader yields the uncompressed bytes of any range of
 // blocks, a writer takes them in order. ISO, CSO and DAX each have both, so any reader feeds
-// any writer through one pipeline: one reading thread, workers that inflate and compress,
-// one writing thread.
+// any writer through one pipeline of workers that each read a batch in order, inflate and
+// compress it alongside the others, and write it in order.
 #pragma once
 
 #include <cstddef>
@@ -72,7 +72,8 @@ class ImageReader {
     virtual std::uint32_t blockSize() const = 0;
     virtual std::uint64_t inputSize() const = 0;  // of the file read
     // Reads from the file what the batch's range needs, into batch.packed or, for a plain
-    // image, straight into batch.plain. The range starts on a block.
+    // image, straight into batch.plain. The range starts on a block; one batch at a time, in
+    // order.
     virtual void fetch(ImageBatch& batch) const = 0;
     // On a worker: the image bytes of the batch into batch.plain.
     virtual void decode(ImageBatch& batch, WorkerCodecs& codecs) const = 0;
@@ -86,7 +87,7 @@ class ImageWriter {
     virtual void begin(std::uint64_t imageSize) = 0;
     // On a worker: compresses batch.plain.
     virtual void encode(ImageBatch& batch, WorkerCodecs& codecs) const = 0;
-    // On the writing thread, batches in image order.
+    // One batch at a time, in image order.
     virtual void append(ImageBatch& batch) = 0;
     // Once, after the last block.
     virtual void finish() = 0;
@@ -94,6 +95,17 @@ class ImageWriter {
     // The blocks of a compressed output; nothing for a plain one.
     virtual BlockCounts packedBlocks() const { return {}; }
 };
+
+// Sizes the batch for the image bytes [offset, offset + length), in whole blocks of `unit`.
+void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit);
+// On a worker: the image bytes of a fetched batch into batch.plain, zeros past its length.
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs);
+
+// How many image bytes a batch holds for blocks of `unit` bytes.
+std::size_t batchBytesFor(std::uint32_t unit);
+// How many batches may be in flight: two per worker and two more, as long as they fit in a
+// fixed amount of memory; each weighs `buffers` times its image bytes.
+std::size_t batchesInFlight(unsigned workers, std::size_t batchBytes, unsigned buffers);
 
 // Reads the whole image through the writer. The stats count the blocks of the compressed
 // side: the output's when it is compressed, else the input's.

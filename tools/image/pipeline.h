@@ -1,7 +1,11 @@
-// One reader, N workers, one ordered writer. The batches in flight are a fixed pool, so
-// memory is bounded by the pool, not by the image.
+// Blocks read in order, worked on in parallel, written in order, by N workers that each take
+// a batch through all three stages: no thread of its own reads or writes, so N workers keep
+// N cores busy without waiting for a reader or a writer to be scheduled. The batches in
+// flight are a fixed pool, so memory is bounded by the pool, not by the image nor by the
+// number of workers.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -16,29 +20,35 @@
 #include <thread>
 #include <vector>
 
+#include "image/stage_times.h"
+
 namespace vz::image {
 
 template <class Batch, class WorkerState>
 class Pipeline {
   public:
-    // Fills the batch with the next input; false when there is none left.
+    // Fills the batch with the next input; false when there is none left. Called one batch
+    // at a time, in order.
     using Produce = std::function<bool(Batch&)>;
+    // Called on many batches at once.
     using Work = std::function<void(Batch&, WorkerState&)>;
-    // Receives the batches in the order they were produced.
+    // Receives the batches one at a time, in the order they were produced.
     using Consume = std::function<void(Batch&)>;
     using MakeState = std::function<std::unique_ptr<WorkerState>()>;
 
-    // Runs on the calling thread (as the reader) until all input is consumed; the first error
-    // of any stage stops every stage and is rethrown here.
-    static void run(unsigned workers, MakeState makeState, Produce produce, Work work,
-                    Consume consume) {
-        Pipeline pipeline(workers == 0 ? 1 : workers);
+    // Runs `workers` workers, the calling thread one of them, until all input is consumed,
+    // with at most `batches` batches in flight: workers beyond them wait their turn, so the
+    // memory taken stays that of the batches. The first error of any stage stops every stage
+    // and is rethrown here. `times`, when given, gets where the workers' time went.
+    static void run(unsigned workers, std::size_t batches, MakeState makeState, Produce produce,
+                    Work work, Consume consume, StageTimes* times = nullptr) {
+        Pipeline pipeline(std::max(workers, 1u), std::max<std::size_t>(batches, 1), times);
         pipeline.execute(makeState, produce, work, consume);
     }
 
   private:
-    explicit Pipeline(unsigned workers) : workers_(workers) {
-        std::size_t batches = 2 * static_cast<std::size_t>(workers) + 2;
+    Pipeline(unsigned workers, std::size_t batches, StageTimes* times)
+        : workers_(workers), times_(times) {
         for (std::size_t i = 0; i < batches; ++i) {
             pool_.push_back(std::make_unique<Batch>());
             free_.push_back(pool_.back().get());
@@ -51,125 +61,127 @@ class Pipeline {
             error_ = error;
         stopped_ = true;
         freed_.notify_all();
-        queuedCv_.notify_all();
-        finished_.notify_all();
     }
 
     void execute(const MakeState& makeState, const Produce& produce, const Work& work,
                  const Consume& consume) {
+        auto worker = [&] {
+            try {
+                std::unique_ptr<WorkerState> state = makeState();
+                workLoop(*state, produce, work, consume);
+            } catch (...) {
+                fail();
+            }
+        };
         // A thread that cannot be started stops the run like any other failure; the ones
         // already running are joined, never abandoned.
         std::vector<std::thread> threads;
         try {
-            for (unsigned i = 0; i < workers_; ++i) {
-                threads.emplace_back([&] {
-                    try {
-                        std::unique_ptr<WorkerState> state = makeState();
-                        workLoop(*state, work);
-                    } catch (...) {
-                        fail();
-                    }
-                });
-            }
-            threads.emplace_back([&] {
-                try {
-                    writeLoop(consume);
-                } catch (...) {
-                    fail();
-                }
-            });
+            for (unsigned i = 1; i < workers_; ++i)
+                threads.emplace_back(worker);
         } catch (const std::system_error& error) {
             fail(std::make_exception_ptr(
                 std::runtime_error(std::string("cannot start a thread: ") + error.what())));
         } catch (...) {
             fail();
         }
-        try {
-            readLoop(produce);
-        } catch (...) {
-            fail();
-        }
+        worker();
         for (auto& thread : threads)
             thread.join();
         if (error_)
             std::rethrow_exception(error_);
     }
 
-    void readLoop(const Produce& produce) {
-        for (std::size_t sequence = 0;; ++sequence) {
-            Batch* batch;
+    void workLoop(WorkerState& state, const Produce& produce, const Work& work,
+                  const Consume& consume) {
+        StageClock clock(timesMutex_, times_);
+        for (;;) {
+            Batch* batch = takeFree();
+            if (!batch)
+                return;
+            std::size_t sequence = 0;
+            bool more = false;
             {
-                std::unique_lock lock(mutex_);
-                freed_.wait(lock, [&] { return stopped_ || !free_.empty(); });
-                if (stopped_)
-                    return;
-                batch = free_.front();
-                free_.pop_front();
+                std::lock_guard reading(readMutex_);
+                clock.mark(&StageTimes::waiting);
+                if (!inputEnded_ && !stopped())
+                    more = produce(*batch);
+                inputEnded_ = !more;
+                sequence = produced_++;
             }
-            bool more = produce(*batch);
-            std::lock_guard lock(mutex_);
+            clock.mark(&StageTimes::reading);
             if (!more) {
-                free_.push_back(batch);
-                produced_ = sequence;
-                inputDone_ = true;
-                queuedCv_.notify_all();
-                finished_.notify_all();
+                endInput(batch);
                 return;
             }
-            queued_.push_back({sequence, batch});
-            queuedCv_.notify_one();
+            work(*batch, state);
+            clock.mark(&StageTimes::working);
+            writeInOrder(sequence, batch, consume, clock);
         }
     }
 
-    void workLoop(WorkerState& state, const Work& work) {
-        for (;;) {
-            std::pair<std::size_t, Batch*> item;
-            {
-                std::unique_lock lock(mutex_);
-                queuedCv_.wait(lock, [&] { return stopped_ || inputDone_ || !queued_.empty(); });
-                if (stopped_ || queued_.empty())
-                    return;
-                item = queued_.front();
-                queued_.pop_front();
-            }
-            work(*item.second, state);
-            std::lock_guard lock(mutex_);
-            done_.emplace(item.first, item.second);
-            finished_.notify_one();
-        }
+    bool stopped() {
+        std::lock_guard lock(mutex_);
+        return stopped_;
     }
 
-    void writeLoop(const Consume& consume) {
-        for (std::size_t next = 0;; ++next) {
-            Batch* batch;
-            {
-                std::unique_lock lock(mutex_);
-                finished_.wait(lock, [&] {
-                    return stopped_ || done_.count(next) != 0 || (inputDone_ && next == produced_);
-                });
-                if (stopped_ || (inputDone_ && next == produced_ && done_.count(next) == 0)) {
-                    return;
-                }
-                batch = done_[next];
-                done_.erase(next);
-            }
-            consume(*batch);
-            std::lock_guard lock(mutex_);
-            free_.push_back(batch);
+    // A batch from the pool; nothing once the run stopped or the input ended.
+    Batch* takeFree() {
+        std::unique_lock lock(mutex_);
+        freed_.wait(lock, [&] { return stopped_ || inputDone_ || !free_.empty(); });
+        if (stopped_ || inputDone_)
+            return nullptr;
+        Batch* batch = free_.front();
+        free_.pop_front();
+        return batch;
+    }
+
+    void endInput(Batch* batch) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(batch);
+        inputDone_ = true;
+        freed_.notify_all();
+    }
+
+    // Files the finished batch, and unless another worker is writing, writes every batch
+    // whose turn has come: the worker that finishes the batch next in order writes it.
+    void writeInOrder(std::size_t sequence, Batch* batch, const Consume& consume,
+                      StageClock& clock) {
+        std::unique_lock lock(mutex_);
+        done_.emplace(sequence, batch);
+        if (writing_)
+            return;
+        writing_ = true;
+        for (auto next = done_.find(written_); next != done_.end() && !stopped_;
+             next = done_.find(written_)) {
+            Batch* due = next->second;
+            done_.erase(next);
+            lock.unlock();
+            clock.mark(&StageTimes::waiting);
+            consume(*due);
+            clock.mark(&StageTimes::writing);
+            lock.lock();
+            ++written_;
+            free_.push_back(due);
             freed_.notify_one();
         }
+        writing_ = false;
     }
 
     unsigned workers_;
+    StageTimes* times_;
+    std::mutex timesMutex_;
     std::vector<std::unique_ptr<Batch>> pool_;
+    // Taken by the worker that reads; the input is read in order, one batch at a time.
+    std::mutex readMutex_;
+    bool inputEnded_ = false;   // under readMutex_
+    std::size_t produced_ = 0;  // under readMutex_
     std::mutex mutex_;
-    std::condition_variable freed_;     // a batch went back to the pool
-    std::condition_variable queuedCv_;  // a batch waits for a worker, or the input ended
-    std::condition_variable finished_;  // a worker finished a batch, or the input ended
+    std::condition_variable freed_;  // a batch went back to the pool, or the run ended
     std::deque<Batch*> free_;
-    std::deque<std::pair<std::size_t, Batch*>> queued_;
-    std::map<std::size_t, Batch*> done_;
-    std::size_t produced_ = 0;
+    std::map<std::size_t, Batch*> done_;  // worked on, waiting for their turn to be written
+    std::size_t written_ = 0;
+    bool writing_ = false;
     bool inputDone_ = false;
     bool stopped_ = false;
     std::exception_ptr error_;

@@ -7,8 +7,8 @@
 namespace vz::image {
 
 // 3 also ends a run that could not be finished for want of memory or threads: the output
-// was not written either way.
-enum class ExitCode { Done = 0, Usage = 1, BadInput = 2, NotDone = 3 };
+// was not written either way. 4 says that two images compared differ.
+enum class ExitCode { Done = 0, Usage = 1, BadInput = 2, NotDone = 3, Differ = 4 };
 
 class ToolError : public std::runtime_error {
   public:

@@ -1,0 +1,296 @@
+// What both tools do with images besides converting them: --compare, --info, and the refusal
+// of a compressed image given for compression.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "image/little_endian.h"
+#include "support/tool_support.h"
+
+namespace vz::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+// Text, then eight random blocks (stored in the CSO, frames 5 and 6 NC in the DAX), then text
+// with a partial end: 41 blocks, 11 frames.
+Bytes plainImage() {
+    Bytes iso = textBytes(2048 * 20, 91);
+    Bytes noise = randomBytes(2048 * 8, 92);
+    Bytes tail = textBytes(2048 * 12 + 100, 93);
+    iso.insert(iso.end(), noise.begin(), noise.end());
+    iso.insert(iso.end(), tail.begin(), tail.end());
+    return iso;
+}
+
+// Each case of a table is named by its name.
+const auto byName = [](const auto& param) { return std::string(param.param.name); };
+
+std::uint64_t csoBlockAt(const Bytes& cso, std::size_t block) {
+    return image::readU32(std::span(cso).subspan(24 + 4 * block)) & 0x7fffffffu;
+}
+
+void garbleCsoBlock(Bytes& cso, std::size_t block) {
+    std::fill_n(cso.begin() + static_cast<std::ptrdiff_t>(csoBlockAt(cso, block)), 6, 0xff);
+}
+
+std::uint64_t daxFrameAt(const Bytes& dax, std::size_t frame) {
+    return image::readU32(std::span(dax).subspan(32 + 4 * frame));
+}
+
+// A folder with the image as juego.iso, juego.cso (level 9), juego.dax (NC frames 5 and 6),
+// liso.dax (no NC area) and juego.zso (only a ZSO header).
+class ImageFolder : public testing::Test {
+  protected:
+    void SetUp() override {
+        iso = plainImage();
+        writeFile(dir / "juego.iso", iso);
+        ASSERT_EQ(tool("ciso", {"9", "@juego.iso", "@juego.cso"}).exitCode, 0);
+        ASSERT_EQ(tool("daxcr", {"-a", "@juego.iso", "@juego.dax"}).exitCode, 0);
+        ASSERT_EQ(tool("daxcr", {"@juego.iso", "@liso.dax"}).exitCode, 0);
+        Bytes zso = {'Z', 'I', 'S', 'O', 0x18, 0, 0, 0};
+        zso.resize(64, 0);
+        writeFile(dir / "juego.zso", zso);
+    }
+    // "@x" stands for the file x in the folder.
+    RunResult tool(const char* name, const std::vector<std::string>& words) {
+        std::vector<std::string> arguments;
+        for (const auto& word : words)
+            arguments.push_back(word[0] == '@' ? (dir / word.substr(1)).string() : word);
+        return runProgram(std::string(VZ_TOOLS_DIR "/") + name, arguments);
+    }
+    // A copy of the file x with the change made, as y.
+    void copyChanged(const char* from, const char* to, const std::function<void(Bytes&)>& change) {
+        Bytes bytes = readFile(dir / from);
+        change(bytes);
+        writeFile(dir / to, bytes);
+    }
+
+    TempDir dir;
+    Bytes iso;
+};
+
+struct Refused {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> arguments;
+    const char* message;
+};
+
+class CompressedInput : public ImageFolder, public testing::WithParamInterface<Refused> {};
+
+TEST_P(CompressedInput, IsRefusedWithWhatItIsAndWhatToDo) {
+    const auto before = folderEntries(dir.path());
+    RunResult result = tool(GetParam().tool, GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find(GetParam().message), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("ignored"), std::string::npos) << result.output;
+    EXPECT_EQ(folderEntries(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompressedInput,
+    testing::Values(
+        Refused{"ciso_given_cso",
+                "ciso",
+                {"9", "@juego.cso", "@otro.cso"},
+                "juego.cso: this is a CSO image already; to compress it again, decompress it "
+                "first"},
+        Refused{"ciso_given_dax",
+                "ciso",
+                {"1", "@juego.dax", "@otro.cso"},
+                "juego.dax: this is a DAX image, not an ISO image; use the conversion DAX -> "
+                "CSO, or decompress it first"},
+        Refused{"ciso_given_zso",
+                "ciso",
+                {"9", "@juego.zso", "@otro.cso"},
+                "juego.zso: this is a ZSO image, not an ISO image; decompress it first"},
+        Refused{"daxcr_given_dax",
+                "daxcr",
+                {"-l9", "@juego.dax", "@otro.dax"},
+                "juego.dax: this is a DAX image already"},
+        Refused{"daxcr_given_cso_with_media",
+                "daxcr",
+                {"-v", "-s", "@juego.cso", "@otro.dax"},
+                "juego.cso: this is a CSO image, not an ISO image; use the conversion CSO -> "
+                "DAX"},
+        Refused{"daxcr_given_zso",
+                "daxcr",
+                {"@juego.zso", "@otro.dax", "@otro.txt"},
+                "this is a ZSO image"}),
+    byName);
+
+struct InfoCase {
+    const char* name;
+    const char* tool;
+    const char* image;
+    std::vector<std::string> lines;  // each a whole line of the output
+};
+
+class ImageInfo : public ImageFolder, public testing::WithParamInterface<InfoCase> {};
+
+TEST_P(ImageInfo, DescribesTheImageAndTheLoadersThatReadIt) {
+    const auto before = folderEntries(dir.path());
+    RunResult result = tool(GetParam().tool, {"--info", std::string("@") + GetParam().image});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("file: " + (dir / GetParam().image).string() + "\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("image size: 82020 bytes (0.1 MiB)\n"), std::string::npos)
+        << result.output;
+    for (const std::string& line : GetParam().lines)
+        EXPECT_NE(result.output.find("\n" + line + "\n"), std::string::npos) << result.output;
+    EXPECT_EQ(folderEntries(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ImageInfo,
+    testing::Values(
+        InfoCase{"cso",
+                 "daxcr",
+                 "juego.cso",
+                 {"format: CSO version 1", "block size: 2048 bytes", "blocks: 41, 8 stored",
+                  "index shift: 0",
+                  "read by: PPSSPP; ARK-4 and Adrenaline; PRO and older firmware; the Python "
+                  "converter of the custom firmwares"}},
+        InfoCase{"dax_with_nc_areas",
+                 "ciso",
+                 "juego.dax",
+                 {"format: DAX version 1", "frame size: 8192 bytes", "frames: 11, 2 NC",
+                  "NC areas: 1 (frames 5-6)", "read by: the DAX ZISO loader plug-in",
+                  "not read by: ARK-4 and Adrenaline (NC areas read two bytes late: use CSO); "
+                  "PRO and older firmware (no DAX); PPSSPP (no DAX)"}},
+        InfoCase{"dax_of_an_odd_size",
+                 "daxcr",
+                 "liso.dax",
+                 {"format: DAX version 0", "frames: 11, 0 NC", "NC areas: none",
+                  "not read by: ARK-4 and Adrenaline (the last frame misread when the size is "
+                  "not a multiple of 8192: use CSO); PRO and older firmware (no DAX); PPSSPP "
+                  "(no DAX)"}},
+        InfoCase{"iso",
+                 "ciso",
+                 "juego.iso",
+                 {"format: ISO", "file size: 82020 bytes (0.1 MiB), 100.0% of the image",
+                  "read by: every loader and emulator"}}),
+    byName);
+
+struct DamagedInfo {
+    const char* name;
+    const char* image;
+    std::function<void(Bytes&)> damage;
+    const char* message;
+};
+
+class DamagedImageInfo : public ImageFolder, public testing::WithParamInterface<DamagedInfo> {};
+
+TEST_P(DamagedImageInfo, EndsWithCodeTwoAndTheFirstInconsistency) {
+    copyChanged(GetParam().image, "roto", GetParam().damage);
+    RunResult result = tool("ciso", {"--info", "@roto"});
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.output.find("roto: " + std::string(GetParam().message)), std::string::npos)
+        << result.output;
+    EXPECT_EQ(result.output.find("format:"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedImageInfo,
+    testing::Values(DamagedInfo{"cso_garbage_block", "juego.cso",
+                                [](Bytes& c) {
+                                    auto at = csoBlockAt(c, 30);
+                                    std::fill_n(c.begin() + static_cast<std::ptrdiff_t>(at), 6,
+                                                0xff);
+                                },
+                                "corrupt CSO image: block 30 does not inflate to 2048 bytes"},
+                    DamagedInfo{
+                        "cso_size_field", "juego.cso",
+                        [](Bytes& c) { image::writeU64(std::span(c).subspan(8), 2048 * 3); },
+                        "corrupt CSO image: the size field does not match the index"},
+                    DamagedInfo{"dax_bad_checksum", "juego.dax",
+                                [](Bytes& d) { d[daxFrameAt(d, 8) - 1] ^= 0x40; },
+                                "corrupt DAX image: frame 7 does not inflate to 8192 bytes"},
+                    DamagedInfo{"zso", "juego.zso", [](Bytes&) {},
+                                "a ZSO image, which these tools do not read"}),
+    byName);
+
+TEST_F(ImageFolder, InfoOnADaxWhoseSizeIsWholeFramesNamesArk) {
+    iso.resize(8192 * 10);
+    writeFile(dir / "entero.iso", iso);
+    ASSERT_EQ(tool("daxcr", {"@entero.iso", "@entero.dax"}).exitCode, 0);
+    RunResult result = tool("daxcr", {"--info", "@entero.dax"});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\nread by: the DAX ZISO loader plug-in; ARK-4 and Adrenaline\n"),
+              std::string::npos)
+        << result.output;
+}
+
+struct CompareCase {
+    const char* name;
+    const char* first;
+    const char* second;
+    const char* changedFrom;  // the image the file "otro" is a changed copy of, if any
+    std::function<void(Bytes&)> change;
+    int exitCode;
+    const char* message;
+};
+
+class CompareImages : public ImageFolder, public testing::WithParamInterface<CompareCase> {};
+
+TEST_P(CompareImages, SaysWhetherTheImagesHoldTheSameBytes) {
+    const CompareCase& c = GetParam();
+    if (c.changedFrom)
+        copyChanged(c.changedFrom, "otro", c.change);
+    const auto before = folderEntries(dir.path());
+    RunResult result =
+        tool("ciso", {"--compare", std::string("@") + c.first, std::string("@") + c.second});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+    EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    EXPECT_EQ(folderEntries(dir.path()), before);
+}
+
+// One byte of the image changed, at 22 * 2048 + 17 = 45073, inside a stored block and an NC
+// frame; a change inside compressed data makes a corrupt image instead.
+const CompareCase kCompareCases[] = {
+    {"iso_and_cso", "juego.iso", "juego.cso", nullptr, {}, 0, "hold the same image, 82020 bytes"},
+    {"cso_and_dax", "juego.cso", "juego.dax", nullptr, {}, 0, "hold the same image"},
+    {"dax_and_iso", "liso.dax", "juego.iso", nullptr, {}, 0, "hold the same image"},
+    {"iso_one_byte_changed", "juego.iso", "otro", "juego.iso", [](Bytes& b) { b[45073] ^= 1; }, 4,
+     "differ at byte 45073"},
+    {"cso_stored_byte_changed", "otro", "juego.iso", "juego.cso",
+     [](Bytes& c) { c[csoBlockAt(c, 22) + 17] ^= 1; }, 4, "differ at byte 45073"},
+    {"dax_nc_byte_changed", "juego.cso", "otro", "juego.dax",
+     [](Bytes& d) { d[daxFrameAt(d, 5) + 4113] ^= 1; }, 4, "differ at byte 45073"},
+    {"sizes_differ", "juego.iso", "otro", "juego.iso", [](Bytes& b) { b.push_back(0); }, 4,
+     "differ: images of 82020 and 82021 bytes"},
+    {"missing_file", "juego.iso", "nada.cso", nullptr, {}, 2, "nada.cso: cannot open"},
+    {"zso", "juego.zso", "juego.iso", nullptr, {}, 2, "juego.zso: a ZSO image"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CompareImages, testing::ValuesIn(kCompareCases), byName);
+
+// Whichever comes first in the image decides, a stretch of 256 KiB at a time, so that the
+// answer never depends on which worker was faster.
+TEST_F(ImageFolder, CompareReportsTheFirstProblemInTheImage) {
+    Bytes large = textBytes(2048 * 300, 94);
+    std::copy(iso.begin(), iso.end(), large.begin());
+    writeFile(dir / "grande.iso", large);
+    ASSERT_EQ(tool("ciso", {"9", "@grande.iso", "@grande.cso"}).exitCode, 0);
+    copyChanged("grande.cso", "diferente_y_roto", [](Bytes& c) {
+        c[csoBlockAt(c, 22) + 17] ^= 1;
+        garbleCsoBlock(c, 290);
+    });
+    RunResult differs = tool("ciso", {"--compare", "@diferente_y_roto", "@grande.iso"});
+    EXPECT_EQ(differs.exitCode, 4) << differs.output;
+    EXPECT_NE(differs.output.find("differ at byte 45073"), std::string::npos) << differs.output;
+    copyChanged("grande.cso", "roto_y_diferente", [](Bytes& c) {
+        garbleCsoBlock(c, 3);
+        c[csoBlockAt(c, 290) + 2] ^= 1;
+    });
+    RunResult corrupt = tool("ciso", {"--compare", "@roto_y_diferente", "@grande.iso"});
+    EXPECT_EQ(corrupt.exitCode, 2) << corrupt.output;
+    EXPECT_NE(corrupt.output.find("block 3 does not inflate"), std::string::npos) << corrupt.output;
+}
+
+}  // namespace
+}  // namespace vz::test
