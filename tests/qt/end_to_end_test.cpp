@@ -160,5 +160,35 @@ TEST_F(EndToEnd, AFailingRowIsListedWithTheToolsMessageWhileTheOthersComplete) {
     ASSERT_TRUE(test::followRun(host, form));
 }
 
+TEST_F(EndToEnd, TheInputGoesOnlyWhenTheToolFindsTheOutputHoldsTheSameImage) {
+    fs::copy_file(dir / "juego.iso", dir / "bueno.iso");
+    fs::copy_file(dir / "juego.iso", dir / "malo.iso");
+    // The damage the comparison exists for: the output changed on its way to the disk.
+    system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
+        if (line.arguments.front() == "--compare" && line.arguments[1] == at("malo.cso")) {
+            Bytes packed = test::readFile(line.arguments[1]);
+            packed[packed.size() / 2] ^= 0x5a;
+            test::writeFile(line.arguments[1], packed);
+        }
+        return startToolProcess(line, std::move(events));
+    };
+    click("formatocso");
+    click("usarlotes");
+    form.BorrarIsoFin.setChecked(true);
+    test::setGridRows(form.suiStringGrid1,
+                      {{at("bueno.iso"), at("bueno.cso")}, {at("malo.iso"), at("malo.cso")}});
+    click("Iniciar");
+    TProgreso& progress = *form.progressForm();
+    ASSERT_TRUE(host.runPostedUntil([&] { return progress.finished(); }));
+    const auto& lines = progress.memoResultados.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "bueno.iso -> bueno.cso: correcto");
+    EXPECT_NE(lines[1].find("la salida no coincide con la entrada"), std::string::npos) << lines[1];
+    EXPECT_FALSE(fs::exists(dir / "bueno.iso")) << "compared equal, so it went";
+    EXPECT_EQ(test::readFile(dir / "malo.iso"), original) << "a damaged output keeps the input";
+    expectOriginal("bueno.cso");
+    ASSERT_TRUE(test::followRun(host, form));
+}
+
 }  // namespace
 }  // namespace vz

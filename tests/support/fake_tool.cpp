@@ -1,5 +1,6 @@
 // Stands in for daxcr and ciso: records its arguments in calls.log beside itself, copies its
-// input to its output (or with --compare, compares two files' bytes: 0 same, 4 different), and
+// input to its output (or with --compare, compares two files' bytes: 0 same, 4 different, 2
+// when one is missing), and
 // ends with the code found in <name>.exit (0 when there is none).
 #include <filesystem>
 #include <fstream>
@@ -35,8 +36,11 @@ int main(int argc, char** argv) {
         exitFile >> code;
     if (code != 0)
         return code;
-    if (arguments.size() == 3 && arguments[0] == "--compare")
+    if (arguments.size() == 3 && arguments[0] == "--compare") {
+        if (!fs::is_regular_file(arguments[1]) || !fs::is_regular_file(arguments[2]))
+            return 2;
         return contentOf(arguments[1]) == contentOf(arguments[2]) ? 0 : 4;
+    }
     std::size_t first = 0;
     if (name.rfind("ciso", 0) == 0) {
         first = 1;  // the level comes first
