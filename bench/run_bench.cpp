@@ -42,6 +42,9 @@ struct WindowRun {
     double worstDelayMs = 0;
 };
 
+// Progress shown in the progress window, over the whole benchmark.
+int progressShown = 0;
+
 // "Iniciar" in the real window, with the event loop running until the run is over.
 WindowRun runThroughWindow(vz::TPrincipal& window, const fs::path& input, const fs::path& output) {
     window.editiso.setText(input.string());
@@ -54,11 +57,21 @@ WindowRun runThroughWindow(vz::TPrincipal& window, const fs::path& input, const 
         result.worstDelayMs = std::max(result.worstDelayMs, tick.restart() - 10.0);
     });
     auto start = std::chrono::steady_clock::now();
+    const int shownBefore = progressShown;
     window.Iniciar.click();
     tick.start();
     timer.start();
     vz::TProgreso& progress = *window.progressForm();
-    progress.barraProgreso.observe([&] { ++result.updates; });
+    // Each progress line shows a new percent, speed or time left; the window's clearing of
+    // the line between steps is no update.
+    static bool counting = false;
+    if (!counting) {
+        counting = true;
+        progress.labelDetalle.observe([&progress] {
+            if (!progress.labelDetalle.caption().empty())
+                ++progressShown;
+        });
+    }
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -68,6 +81,7 @@ WindowRun runThroughWindow(vz::TPrincipal& window, const fs::path& input, const 
     poll.start(5);
     loop.exec();
     result.seconds = since(start);
+    result.updates = progressShown - shownBefore;
     return result;
 }
 
