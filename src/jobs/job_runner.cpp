@@ -145,7 +145,7 @@ void JobRunner::endJob() {
         system_.fileExists(job.output) && !sameFile(job.source, job.output)) {
         system_.deleteFile(job.source);
     }
-    listener_.jobEnded(job_, results_[job_]);
+    listener_.jobEnded(job_, job, results_[job_]);
     ++job_;
     startJob();
 }

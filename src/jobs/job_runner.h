@@ -60,7 +60,7 @@ class RunListener {
     virtual void jobStarted(std::size_t index, std::size_t count, const RunJob& job) = 0;
     virtual void stepStarted(int step, int steps, StepKind kind) = 0;
     virtual void progress(std::uint64_t done, std::uint64_t total, double seconds) = 0;
-    virtual void jobEnded(std::size_t index, const JobResult& result) = 0;
+    virtual void jobEnded(std::size_t index, const RunJob& job, const JobResult& result) = 0;
     virtual void runEnded(const std::vector<JobResult>& results, bool cancelled) = 0;
 };
 
@@ -78,7 +78,6 @@ class JobRunner {
     // Stops the running tool and skips the rest; the run ends once the tool has ended.
     void cancel();
     bool running() const { return running_; }
-    bool cancelled() const { return cancelled_; }
 
   private:
     struct Step {

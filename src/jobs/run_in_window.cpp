@@ -17,8 +17,8 @@ namespace {
 // Shows the runner's news in the progress window and the tray, and hands the end back.
 class WindowRunView final : public RunListener {
   public:
-    WindowRunView(TPrincipal& window, TProgreso& progress, std::vector<RunJob> jobs, bool summaries)
-        : w_(window), progress_(progress), jobs_(std::move(jobs)), summaries_(summaries) {}
+    WindowRunView(TPrincipal& window, TProgreso& progress, bool summaries)
+        : w_(window), progress_(progress), summaries_(summaries) {}
 
     void jobStarted(std::size_t index, std::size_t count, const RunJob& job) override {
         progress_.showJob(index, count, job.source, job.output);
@@ -33,8 +33,8 @@ class WindowRunView final : public RunListener {
         w_.FormTrayIcon1.setHint(jobText_ + ": " +
                                  std::to_string(progress_.barraProgreso.position()) + " %");
     }
-    void jobEnded(std::size_t index, const JobResult& result) override {
-        progress_.showResult(jobs_[index].source, jobs_[index].output, result, summaries_);
+    void jobEnded(std::size_t, const RunJob& job, const JobResult& result) override {
+        progress_.showResult(job.source, job.output, result, summaries_);
     }
     void runEnded(const std::vector<JobResult>& results, bool cancelled) override {
         w_.runEnded(results, cancelled);
@@ -43,7 +43,6 @@ class WindowRunView final : public RunListener {
   private:
     TPrincipal& w_;
     TProgreso& progress_;
-    std::vector<RunJob> jobs_;
     bool summaries_;  // a single job shows what its tools said
     std::string jobText_;
 };
@@ -168,7 +167,7 @@ void TPrincipal::IniciarClick() {
     minimizeToTray();
     run.progress.begin(plan.jobs.size());
     host.showForm(run.progress);
-    run.view = std::make_unique<WindowRunView>(*this, run.progress, plan.jobs, !listRun);
+    run.view = std::make_unique<WindowRunView>(*this, run.progress, !listRun);
     run.runner = std::make_unique<JobRunner>(
         std::move(plan), system,
         [this](std::function<void()> task) {

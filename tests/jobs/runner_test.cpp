@@ -31,7 +31,7 @@ class Recorder final : public RunListener {
     void progress(std::uint64_t done, std::uint64_t total, double) override {
         log.push_back("progress " + std::to_string(done) + "/" + std::to_string(total));
     }
-    void jobEnded(std::size_t index, const JobResult& result) override {
+    void jobEnded(std::size_t index, const RunJob&, const JobResult& result) override {
         log.push_back("ended " + std::to_string(index + 1));
         results.push_back(result);
     }

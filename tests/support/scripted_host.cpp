@@ -49,34 +49,30 @@ void ScriptedHost::post(std::function<void()> task) {
     posted_.notify_one();
 }
 
+std::function<void()> ScriptedHost::nextTask(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!posted_.wait_until(lock, deadline, [this] { return !tasks_.empty(); }))
+        return {};
+    std::function<void()> task = std::move(tasks_.front());
+    tasks_.pop_front();
+    return task;
+}
+
 bool ScriptedHost::runPostedUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done()) {
-        std::function<void()> task;
-        {
-            std::unique_lock lock(mutex_);
-            if (!posted_.wait_until(lock, deadline, [this] { return !tasks_.empty(); }))
-                return false;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
-        }
+        std::function<void()> task = nextTask(deadline);
+        if (!task)
+            return false;
         task();
     }
     return true;
 }
 
 void ScriptedHost::runPosted() {
-    for (;;) {
-        std::function<void()> task;
-        {
-            std::lock_guard lock(mutex_);
-            if (tasks_.empty())
-                return;
-            task = std::move(tasks_.front());
-            tasks_.pop_front();
-        }
+    // What is queued now is ready at once: a deadline already past takes it without waiting.
+    while (std::function<void()> task = nextTask(std::chrono::steady_clock::now()))
         task();
-    }
 }
 
 void ScriptedHost::reportError(const std::string& text) {

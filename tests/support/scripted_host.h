@@ -72,6 +72,9 @@ class ScriptedHost : public Host {
     void runPosted();
 
   private:
+    // The next posted task, waiting until `deadline` for one; none when the time is up.
+    std::function<void()> nextTask(std::chrono::steady_clock::time_point deadline);
+
     std::mutex mutex_;
     std::condition_variable posted_;
     std::deque<std::function<void()>> tasks_;
