@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/form_view.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "timing.h"
+#include "views/qt/form_view.h"
 
 namespace {
 

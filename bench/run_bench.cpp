@@ -17,11 +17,11 @@
 #include "jobs/command_lines.h"
 #include "jobs/progress_form.h"
 #include "platform/process.h"
-#include "platform/qt/form_view.h"
-#include "platform/qt/qt_host.h"
 #include "psp_like_image.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
+#include "views/qt/form_view.h"
+#include "views/qt/qt_host.h"
 
 namespace {
 

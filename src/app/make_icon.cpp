@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include "platform/qt/artwork.h"
+#include "views/qt/artwork.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

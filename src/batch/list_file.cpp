@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "forms/host.h"
 #include "platform/file_text.h"
-#include "platform/host.h"
 #include "shell/principal.h"
 
 namespace vz {

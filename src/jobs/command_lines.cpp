@@ -111,4 +111,15 @@ CommandLine daxUnpackLine(const std::string& programFolder, const std::string& i
     return LineBuilder(daxcrPath(programFolder)).option(" -d").paths(input, temporaryIso).done();
 }
 
+CommandLine mainLine(Tool tool, const std::string& programFolder, const MainLine& line) {
+    return tool == Tool::Daxcr ? daxMainLine(programFolder, line)
+                               : cisoMainLine(programFolder, line);
+}
+
+CommandLine unpackLine(Tool tool, const std::string& programFolder, const std::string& input,
+                       const std::string& temporaryIso) {
+    return tool == Tool::Daxcr ? daxUnpackLine(programFolder, input, temporaryIso)
+                               : cisoUnpackLine(programFolder, input, temporaryIso);
+}
+
 }  // namespace vz

@@ -55,14 +55,14 @@ void JobRunner::startJob() {
         temporary_ = freeTemporaryPath(job);
         const FormatTraits& partner = traitsOf(plan_.format->partner);
         steps_.push_back(
-            {StepKind::Unpack, partner.unpackLine(plan_.programFolder, input, temporary_)});
+            {StepKind::Unpack, unpackLine(partner.tool, plan_.programFolder, input, temporary_)});
         input = temporary_;
     }
     MainLine line = plan_.pieces;
     line.input = input;
     line.output = job.output;
     line.log = job.log;
-    steps_.push_back({StepKind::Convert, plan_.format->mainLine(plan_.programFolder, line)});
+    steps_.push_back({StepKind::Convert, mainLine(plan_.format->tool, plan_.programFolder, line)});
     // The input goes only once the output is known to hold the same image.
     if (plan_.deleteInput) {
         steps_.push_back(

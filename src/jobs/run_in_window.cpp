@@ -1,11 +1,11 @@
 // "Iniciar": the window's side of a run. It checks the fields, takes a snapshot of the options
 // and the jobs, shows the run in the progress window and the tray, and carries out the
 // end-of-run actions once the runner is done.
+#include "forms/dispatch.h"
+#include "forms/host.h"
 #include "jobs/job_runner.h"
 #include "jobs/progress_form.h"
 #include "jobs/run_report.h"
-#include "platform/dispatch.h"
-#include "platform/host.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"

@@ -1,6 +1,6 @@
 #include "jobs/run_report.h"
 
-#include "platform/dialogs.h"
+#include "forms/dialogs.h"
 #include "platform/file_text.h"
 #include "platform/paths.h"
 #include "platform/system.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/form.h"
+#include "forms/form.h"
 
 namespace vz {
 

@@ -1,6 +1,6 @@
 // The loader plug-in's USB host mode, switched in its daxziso.ini, and the menu command that
 // writes a loader configuration file.
-#include "platform/host.h"
+#include "forms/host.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "shell/principal.h"

@@ -18,8 +18,7 @@ constexpr FormatTraits kDax{
     .descomprimir = {"Entrada (Archivo DAX):", "Salida (Archivo ISO):", "Borrar .DAX"},
     .conversion = {"Entrada (Archivo CSO):", "Salida (Archivo DAX):", "Borrar .CSO"},
     .loaderOptions = true,
-    .unpackLine = daxUnpackLine,
-    .mainLine = daxMainLine,
+    .tool = Tool::Daxcr,
 };
 
 constexpr FormatTraits kCso{
@@ -35,8 +34,7 @@ constexpr FormatTraits kCso{
     .descomprimir = {"Entrada (Archivo CSO):", "Salida (Archivo ISO):", "Borrar .CSO"},
     .conversion = {"Entrada (Archivo DAX):", "Salida (Archivo CSO):", "Borrar .DAX"},
     .loaderOptions = false,
-    .unpackLine = cisoUnpackLine,
-    .mainLine = cisoMainLine,
+    .tool = Tool::Ciso,
 };
 
 }  // namespace

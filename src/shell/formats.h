@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "jobs/command_lines.h"
+#include "shell/tool_options.h"
 
 namespace vz {
 
@@ -39,11 +39,9 @@ struct FormatTraits {
     StateCaptions conversion;
     // Jobs in this format take NC areas, a log and the loader plug-in's configuration.
     bool loaderOptions;
-    // The tool's line that turns an image of this format into an ISO image (the first step of
-    // a conversion from it), and its main line.
-    CommandLine (*unpackLine)(const std::string& programFolder, const std::string& input,
-                              const std::string& iso);
-    CommandLine (*mainLine)(const std::string& programFolder, const MainLine& line);
+    // The tool that makes this format's images and turns them back into ISO images (the first
+    // step of a conversion from it).
+    Tool tool;
 
     const StateCaptions& captions(Mode mode) const;
 };

@@ -1,7 +1,7 @@
 #include "shell/principal.h"
 
-#include "platform/dispatch.h"
-#include "platform/host.h"
+#include "forms/dispatch.h"
+#include "forms/host.h"
 #include "platform/paths.h"
 #include "platform/system.h"
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "jobs/command_lines.h"
-#include "platform/controls.h"
-#include "platform/dialogs.h"
-#include "platform/form.h"
-#include "platform/menus.h"
+#include "forms/controls.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+#include "forms/menus.h"
+#include "platform/process.h"
 #include "shell/formats.h"
+#include "shell/tool_options.h"
 
 namespace vz {
 

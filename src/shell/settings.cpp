@@ -2,7 +2,8 @@
 // deleted by the reset to defaults.
 #include <optional>
 
-#include "platform/host.h"
+#include "forms/host.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/system.h"
 #include "shell/principal.h"
@@ -119,7 +120,10 @@ void TPrincipal::keepDialogFolders() {
                 return readProfileString(settingsPath(), kFoldersSection, purpose, "");
             },
         .remember =
-            [this](const std::string& purpose, const std::string& folder) {
+            [this](const std::string& purpose, const std::string& chosenFile) {
+                const std::string folder = folderPart(chosenFile);
+                if (folder.empty())
+                    return;
                 const std::string path = settingsPath();
                 try {
                     ensureSettingsFolder(path);

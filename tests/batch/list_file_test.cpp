@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/dispatch.h"
+#include "forms/dispatch.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"

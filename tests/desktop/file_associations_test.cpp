@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dispatch.h"
+#include "forms/dispatch.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 

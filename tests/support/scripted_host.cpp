@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/error.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "support/tool_support.h"
 
@@ -26,6 +27,11 @@ std::optional<std::string> ScriptedHost::runFileDialog(const FileDialog& dialog)
         return std::nullopt;
     auto answer = fileAnswers.front();
     fileAnswers.pop_front();
+    // As the system's save dialog does.
+    if (answer && dialog.kind() == FileDialog::Kind::Save && !dialog.defaultExtension().empty() &&
+        extensionOf(*answer).empty()) {
+        *answer += "." + dialog.defaultExtension();
+    }
     return answer;
 }
 

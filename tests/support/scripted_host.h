@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dialogs.h"
-#include "platform/form.h"
-#include "platform/host.h"
+#include "forms/dialogs.h"
+#include "forms/form.h"
+#include "forms/host.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/system.h"

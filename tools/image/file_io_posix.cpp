@@ -51,8 +51,8 @@ bool readFully(File file, std::span<std::uint8_t> out, std::uint64_t offset, boo
 void startWriteBack(File file, std::uint64_t offset, std::uint64_t length) {
 #ifdef SYNC_FILE_RANGE_WRITE
     // A hint: a failure here shows again, and is reported, at the sync.
-    sync_file_range(static_cast<int>(file), static_cast<off_t>(offset),
-                    static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+    sync_file_range(static_cast<int>(file), static_cast<off_t>(offset), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
 #else
     (void)file;
     (void)offset;

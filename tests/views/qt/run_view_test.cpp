@@ -1,0 +1,130 @@
+// A run through the real Qt host, offscreen, with stand-in tools the test drives: the progress
+// window appears and follows the run, Cancelar stops the tool, the tray names the job, and the
+// window has the keyboard back afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "jobs/progress_form.h"
+#include "shell/principal.h"
+#include "support/scripted_host.h"
+#include "support/scripted_tool.h"
+#include "views/qt/form_view.h"
+#include "views/qt/qt_host.h"
+#include "views/qt/tray_view.h"
+
+namespace vz {
+namespace {
+
+class RunViewTest : public testing::Test {
+  protected:
+    RunViewTest() {
+        system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
+            return tools.start(line, std::move(events));
+        };
+        form.create("");
+        host.setMainWindow(&view);
+        form.setVisible(true);
+        form.pausaresumen.setChecked(false);
+        form.editiso.setText("/tmp/juego.iso");
+        form.editdax.setText("/tmp/juego.dax");
+    }
+    // The progress window's own widget, once the host has made it.
+    template <class W>
+    W* progressWidget(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* progressView = dynamic_cast<FormView*>(top);
+                progressView && top->objectName() == QLatin1String("TProgreso")) {
+                return qobject_cast<W*>(progressView->widgetFor(name));
+            }
+        }
+        return nullptr;
+    }
+    void say(const std::string& line) {
+        tools.say(line);
+        QCoreApplication::processEvents();
+    }
+    void end(int code) {
+        tools.end(code);
+        QCoreApplication::processEvents();
+    }
+
+    QtHost host;
+    test::FakeSystem system;
+    test::ScriptedTools tools;
+    TPrincipal form{host, system};
+    FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
+    TrayView tray{form.FormTrayIcon1, host};
+};
+
+TEST_F(RunViewTest, TheProgressWindowAppearsAndFollowsTheRun) {
+    qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click();
+    auto* bar = progressWidget<QProgressBar>("barraProgreso");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->window()->isVisible());
+    // Offscreen there is no notification area: the main window is minimised instead.
+    EXPECT_TRUE(view.isMinimized() || !view.isVisible());
+    EXPECT_EQ(progressWidget<QLabel>("labelEntrada")->text(), QStringLiteral("Entrada: juego.iso"));
+    say("progress 30 100");
+    EXPECT_EQ(bar->value(), 30);
+    EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Trabajo 1 de 1: 30 %"));
+    say("progress 75 100");
+    EXPECT_EQ(bar->value(), 75);
+    end(0);
+    EXPECT_FALSE(bar->window()->isVisible());
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(RunViewTest, CancelarStopsTheToolAndTheWindowComesBack) {
+    qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click();
+    auto* cancel = progressWidget<QPushButton>("botonCancelar");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+    cancel->click();
+    EXPECT_TRUE(tools.last().stopRequested);
+    end(143);
+    EXPECT_FALSE(cancel->window()->isVisible());
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(RunViewTest, AFailureStaysOnScreenUntilClosed) {
+    qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click();
+    say("daxcr: /tmp/juego.iso: cannot open: No such file or directory");
+    end(2);
+    auto* close = progressWidget<QPushButton>("botonCancelar");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->window()->isVisible());
+    EXPECT_EQ(close->text(), QStringLiteral("Cerrar"));
+    EXPECT_TRUE(view.isMinimized() || !view.isVisible()) << "not back before it is read";
+    close->click();
+    EXPECT_FALSE(close->window()->isVisible());
+    EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(RunViewTest, LeavingAnEmptiedFrameFieldStillShowsZeroAfterARun) {
+    QApplication::setActiveWindow(&view);
+    auto* frame = qobject_cast<QLineEdit*>(view.widgetFor("editframe"));
+    auto* input = qobject_cast<QLineEdit*>(view.widgetFor("editiso"));
+    frame->setFocus();
+    qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click();
+    // Hidden as in a notification area, which the offscreen platform lacks.
+    form.setVisible(false);
+    ASSERT_FALSE(view.isVisible());
+    end(0);
+    ASSERT_TRUE(view.isVisible());
+    EXPECT_TRUE(view.isActiveWindow());
+    EXPECT_TRUE(frame->hasFocus()) << "the field that had the keyboard has it again";
+    frame->selectAll();
+    QTest::keyClick(frame, Qt::Key_Delete);
+    EXPECT_EQ(form.editframe.text(), "");
+    input->setFocus();
+    EXPECT_EQ(form.editframe.text(), "0");
+}
+
+}  // namespace
+}  // namespace vz
