@@ -2,6 +2,7 @@
 // nothing left behind.
 #include <gtest/gtest.h>
 
+#include "support/sanitizers.h"
 #include "support/tool_support.h"
 
 namespace vz::test {
@@ -16,6 +17,8 @@ struct LimitedRun {
 class ToolWithoutThreads : public testing::TestWithParam<LimitedRun> {};
 
 TEST_P(ToolWithoutThreads, EndsWithCodeThreeAndLeavesNoFile) {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than ulimit -v leaves";
     TempDir dir;
     writeFile(dir / "juego.iso", textBytes(8192 * 40 + 5, 41));
     ASSERT_EQ(runProgram(VZ_TOOLS_DIR "/ciso",
