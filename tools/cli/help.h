@@ -1,7 +1,18 @@
 // The end of both tools' help: the options, environment and exit codes they share.
 #pragma once
 
+#include <string>
+
 namespace vz::cli {
+
+// A tool's help, in which "$0" stands for the name the tool was started by.
+inline std::string helpText(const std::string& name, std::string text) {
+    for (std::size_t at = text.find("$0"); at != std::string::npos; at = text.find("$0", at)) {
+        text.replace(at, 2, name);
+        at += name.size();
+    }
+    return text;
+}
 
 inline constexpr const char* kCommonHelp =
     "  --threads N   worker threads (default: one per core)\n"

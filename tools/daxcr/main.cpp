@@ -29,10 +29,10 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [--] "
+        "usage: $0 [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [--] "
         "IN OUT [LOG]\n"
-        "       daxcr [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
-        "       daxcr --info IMAGE\n"
+        "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
+        "       $0 --info IMAGE\n"
         "  compress the ISO image IN into the DAX image OUT; with -d decompress a DAX image\n"
         "  -lN  zlib level 1-9; -l0 means the default level 6\n"
         "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
@@ -46,6 +46,7 @@ const std::string kUsage =
     "  Adrenaline read NC areas two bytes late and PRO firmware reads no DAX: use CSO there.\n";
 
 struct Arguments {
+    std::string name;  // the tool's, as it was started
     CommandLine command;
     // The first conversion option given, which --compare and --info do not take.
     std::string conversionOption;
@@ -105,8 +106,9 @@ bool takeOption(const std::string& a, Arguments& args, bool& wait) {
     return true;
 }
 
-Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
+Arguments parse(const std::string& name, const std::vector<std::string>& arguments, bool& wait) {
     Arguments args;
+    args.name = name;
     args.command = parseCommandLine(
         arguments, [&](const std::string& a) { return takeOption(a, args, wait); });
     const std::vector<std::string>& files = args.command.files;
@@ -119,7 +121,7 @@ Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
         return args;
     }
     if (files.size() < 2 || files.size() > 3) {
-        throw usageError("expected IN OUT [LOG]\n" + kUsage);
+        throw usageError("expected IN OUT [LOG]\n" + helpText(args.name, kUsage));
     }
     args.input = files[0];
     args.output = files[1];
@@ -183,7 +185,8 @@ void convert(const Arguments& args) {
             try {
                 report.mediaFiles = findMediaFiles(source, args.video, args.audio);
             } catch (const ToolError& error) {
-                std::fprintf(stderr, "daxcr: %s; -v and -s are ignored\n", error.what());
+                std::fprintf(stderr, "%s: %s; -v and -s are ignored\n", args.name.c_str(),
+                             error.what());
             }
             dax.forced = framesOf(report.mediaFiles, kDaxFrameSize);
         }
@@ -203,7 +206,7 @@ void convert(const Arguments& args) {
 }
 
 void run(const Arguments& args) {
-    if (!runSharedAction("daxcr", args.command, kUsage))
+    if (!runSharedAction(args.name.c_str(), args.command, helpText(args.name, kUsage)))
         convert(args);
 }
 
@@ -211,7 +214,8 @@ void run(const Arguments& args) {
 
 int main(int argc, char** argv) {
     bool wait = false;
-    int code = runTool("daxcr", [&] { run(parse(commandArguments(argc, argv), wait)); });
+    const std::string name = programName(argc, argv, "daxcr");
+    int code = runTool(name.c_str(), [&] { run(parse(name, commandArguments(argc, argv), wait)); });
     if (wait && stdinIsTerminal()) {
         std::fputs("Pulse Intro para terminar...", stdout);
         std::fflush(stdout);
