@@ -158,6 +158,19 @@ TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"a.cso", "juego.iso"}));
 }
 
+// The window gives a tool no console: its standard input is the null device, which is no
+// person to press Enter, so " -w" of a single DAX job must not wait or ask.
+TEST(WaitForEnter, IsNotAskedWithoutAConsole) {
+    TempDir dir;
+    writeFile(dir / "juego.iso", textBytes(2048 * 40, 54));
+    ToolOutput run =
+        runWithLines("daxcr", inFolder(dir.path(), {"-w", "-l1", "@juego.iso", "@juego.dax"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    for (const std::string& line : run.otherLines)
+        EXPECT_EQ(line.find("Pulse Intro"), std::string::npos) << line;
+    EXPECT_EQ(run.errors, "");
+}
+
 struct CancelCase {
     const char* name;
     const char* tool;
