@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
+#include "cli/overwrite.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
 #include "cli/shared_actions.h"
@@ -44,13 +45,15 @@ void convert(const std::string& name, const CommandLine& command) {
     const std::string& input = command.files[1];
     const std::string& output = command.files[2];
 
-    auto started = std::chrono::steady_clock::now();
     FileSource source(input);
     if (level != "0")
         refuseCompressedInput(source, ImageKind::Cso);
+    refuseSameFile(input, output);
+    confirmOverwrite(output, command.common);
+    // Timed from here: waiting for an answer is no part of the conversion.
+    auto started = std::chrono::steady_clock::now();
     Progress progress(progressMode(command.common));
     progress.start(source.size());
-    refuseSameFile(input, output);
     OutputFile sink(output);
     ConversionOptions options;
     options.threads = workerCount(command.common);

@@ -18,6 +18,7 @@ inline constexpr const char* kCommonHelp =
     "  --threads N   worker threads (default: one per core)\n"
     "  --quiet       print nothing but errors\n"
     "  --progress    show the progress line even when not on a terminal\n"
+    "  -f, --force   replace an existing output without asking; on a terminal the tool asks\n"
     "  --compare FILE1 FILE2\n"
     "                decode both files (ISO, CSO or DAX) and compare their images: exit 0\n"
     "                when they hold the same bytes, 4 when they differ\n"

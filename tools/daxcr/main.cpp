@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
+#include "cli/overwrite.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
 #include "cli/shared_actions.h"
@@ -145,12 +146,9 @@ void finish(OutputFile& image, std::optional<OutputFile>& log, RunReport& report
 }
 
 void convert(const Arguments& args) {
-    auto started = std::chrono::steady_clock::now();
     FileSource source(args.input);
     if (!args.decompress)
         refuseCompressedInput(source, ImageKind::Dax);
-    Progress progress(progressMode(args.command.common));
-    progress.start(source.size());
     refuseSameFile(args.input, args.output);
     if (!args.log.empty()) {
         refuseSameFile(args.input, args.log);
@@ -158,6 +156,13 @@ void convert(const Arguments& args) {
         if (args.log == args.output)
             throw usageError("the log and the output are the same file");
     }
+    confirmOverwrite(args.output, args.command.common);
+    if (!args.log.empty())
+        confirmOverwrite(args.log, args.command.common);
+    // Timed from here: waiting for an answer is no part of the conversion.
+    auto started = std::chrono::steady_clock::now();
+    Progress progress(progressMode(args.command.common));
+    progress.start(source.size());
     // A log that cannot be created fails the run before any work, and leaves nothing behind.
     std::optional<OutputFile> log;
     if (!args.log.empty())
