@@ -8,9 +8,13 @@
 
 namespace vz::cli {
 
-ProgressMode progressMode(const CommonOptions& options) {
+bool programWantsLines() {
     const char* wanted = std::getenv("VORTEL_PROGRESS");
-    if (wanted && std::strcmp(wanted, "lines") == 0)
+    return wanted && std::strcmp(wanted, "lines") == 0;
+}
+
+ProgressMode progressMode(const CommonOptions& options) {
+    if (programWantsLines())
         return ProgressMode::Lines;
     if (!options.quiet && (options.progress || stderrIsTerminal()))
         return ProgressMode::Terminal;

@@ -154,7 +154,8 @@ void convert(const Arguments& args) {
         refuseSameFile(args.input, args.log);
         refuseSameFile(args.output, args.log);
         if (args.log == args.output)
-            throw usageError("the log and the output are the same file");
+            throw ToolError(ExitCode::Usage, "the log and the output are the same file",
+                            Failure::SameFile, args.log);
     }
     confirmOverwrite(args.output, args.command.common);
     if (!args.log.empty())
