@@ -31,7 +31,8 @@ inline constexpr const char* kCommonHelp =
     "                            after a failure's message, \"failure KIND [FORMAT] [FILE]\"\n"
     "  VORTEL_CANCEL_EVENT=NAME  Windows: stop as on Ctrl-C when that event is set\n"
     "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n"
-    "  (it could not be, or memory or threads ran short), 4 the compared images differ.\n"
+    "  (it could not be, an existing one was kept, or memory or threads ran short), 4 the\n"
+    "  compared images differ.\n"
     "  A cancelled run removes its output and ends by its signal, or with 143 when the\n"
     "  cancel event stopped it.\n";
 

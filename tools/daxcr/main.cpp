@@ -39,7 +39,7 @@ const std::string kUsage =
         "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
         "       largest 8192, which any larger N stands for; 0 keeps every frame raw)\n"
         "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
-        "  -w   wait for Enter at the end (only on a terminal)\n"
+        "  -w   wait for Enter at the end (only on a terminal or console)\n"
         "  LOG  write a report of the run there (an empty LOG writes none)\n"
         "  options go before IN; everything from IN on is a file\n") +
     kCommonHelp +
