@@ -25,7 +25,7 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: $0 [--threads N] [--quiet] [--progress] [--] LEVEL IN OUT\n"
+        "usage: $0 [--threads N] [--quiet] [--progress] [-f] [--] LEVEL IN OUT\n"
         "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
         "       $0 --info IMAGE\n"
         "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"

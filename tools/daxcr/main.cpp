@@ -30,7 +30,7 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: $0 [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [--] "
+        "usage: $0 [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [-f] [--] "
         "IN OUT [LOG]\n"
         "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
         "       $0 --info IMAGE\n"
