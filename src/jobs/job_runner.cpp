@@ -1,6 +1,7 @@
 #include "jobs/job_runner.h"
 
 #include "jobs/progress_line.h"
+#include "jobs/tool_failure.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
@@ -81,6 +82,7 @@ void JobRunner::startStep() {
 void JobRunner::EjecutarYEsperar(const CommandLine& line) {
     stepStart_ = std::chrono::steady_clock::now();
     lastMessage_.clear();
+    failure_.reset();
     std::weak_ptr<JobRunner*> runner = self_;
     auto onRunner = [runner, post = post_](auto action) {
         post([runner, action = std::move(action)] {
@@ -105,6 +107,10 @@ void JobRunner::toolLine(const std::string& text) {
         listener_.progress(progress->done, progress->total, seconds);
         return;
     }
+    if (auto failure = parseFailureLine(text)) {
+        failure_ = std::move(failure);
+        return;
+    }
     if (text.empty())
         return;
     lastMessage_ = text;
@@ -114,17 +120,16 @@ void JobRunner::toolLine(const std::string& text) {
 void JobRunner::toolEnded(int exitCode) {
     tool_.reset();
     JobResult& result = results_[job_];
-    if (cancelled_) {
+    if (cancelled_ || (exitCode != 0 && failure_ && failure_->cancelled())) {
         result.outcome = JobOutcome::Cancelled;
         result.message = "cancelado";
     } else if (exitCode != 0) {
         result.outcome = JobOutcome::Failed;
-        result.message = exitCode == -1 ? "no se pudo iniciar"
-                         : !lastMessage_.empty()
-                             ? lastMessage_
-                             : "terminó con el código " + std::to_string(exitCode);
-        if (steps_[step_].kind == StepKind::Verify)
-            result.message = std::string(kOutputDiffers) + " (" + result.message + ")";
+        result.message = failureMessage(exitCode, failure_, lastMessage_,
+                                        steps_[step_].kind == StepKind::Verify);
+        // The result line says it; what the tool said below it does not repeat it.
+        if (!result.summary.empty() && result.summary.back() == lastMessage_)
+            result.summary.pop_back();
     }
     if (result.outcome == JobOutcome::Skipped && ++step_ < steps_.size()) {
         startStep();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs/command_lines.h"
+#include "jobs/tool_failure.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 
@@ -45,8 +46,10 @@ inline constexpr const char* kOutputDiffers =
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
-    std::string message;               // why it failed: the tool's own error line, or ours
-    std::vector<std::string> summary;  // what the tools said besides their progress
+    // Why it failed, in Spanish where the tool named the kind of failure (tool_failure.h).
+    std::string message;
+    // What the tools said besides their progress and the failure the message gives.
+    std::vector<std::string> summary;
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing
@@ -110,6 +113,7 @@ class JobRunner {
     std::unique_ptr<ToolProcess> tool_;
     std::chrono::steady_clock::time_point stepStart_;
     std::string lastMessage_;
+    std::optional<ToolFailure> failure_;  // the kind the tool named, once it failed
     bool running_ = false;
     bool cancelled_ = false;
 };

@@ -121,24 +121,57 @@ TEST_F(RunnerTest, AFailingJobInTheMiddleIsReportedAndTheRunGoesOn) {
     EXPECT_FALSE(recorder.cancelled);
 }
 
-TEST_F(RunnerTest, FailuresSayWhatHappened) {
+TEST_F(RunnerTest, FailuresSayWhatHappenedOnce) {
     struct Case {
         int code;
         std::vector<std::string> lines;
         std::string message;
+        std::vector<std::string> summary;
     };
     for (const Case& c :
-         {Case{-1, {}, "no se pudo iniciar"}, Case{3, {}, "terminó con el código 3"},
+         {Case{-1, {}, "no se pudo iniciar", {}}, Case{3, {}, "terminó con el código 3", {}},
           Case{2,
                {"daxcr: x.dax: truncated DAX image (tables)", "progress 1 2"},
-               "daxcr: x.dax: truncated DAX image (tables)"}}) {
+               "daxcr: x.dax: truncated DAX image (tables)",
+               {}},
+          // The kind the tool names is said in Spanish with the file's name, and its English
+          // line is not shown below it.
+          Case{2,
+               {"progress 0 2", "daxcr: /d/mi x.dax: truncated DAX image (tables)",
+                "failure damaged /d/mi x.dax"},
+               "mi x.dax: la imagen está dañada",
+               {}},
+          Case{3,
+               {"daxcr: /d/x.iso: write error: No space left on device",
+                "failure no-space /d/x.iso"},
+               "x.iso: no queda espacio en el disco",
+               {}},
+          // A kind the window does not know: the tool's own line.
+          Case{1,
+               {"daxcr: -q: unknown option", "failure usage"},
+               "daxcr: -q: unknown option",
+               {}}}) {
         recorder = Recorder{};
         run(plan(Format::Dax, Mode::Descomprimir, {{file("x.dax"), at("x.iso"), {}}}));
         tools.finish(c.lines, c.code);
         ASSERT_EQ(recorder.results.size(), 1u);
         EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed) << c.code;
         EXPECT_EQ(recorder.results[0].message, c.message) << c.code;
+        EXPECT_EQ(recorder.results[0].summary, c.summary) << c.message;
     }
+}
+
+TEST_F(RunnerTest, AToolCancelledFromOutsideReadsAsCancelledAndTheRunGoesOn) {
+    run(plan(Format::Cso, Mode::Comprimir,
+             {{file("a.iso"), at("a.cso"), {}}, {file("b.iso"), at("b.cso"), {}}}));
+    tools.finish({"progress 0 10", "ciso: cancelled", "failure cancelled"}, 143);
+    ASSERT_EQ(tools.count(), 2u) << "the window did not cancel the run";
+    tools.end(0);
+    ASSERT_EQ(recorder.results.size(), 2u);
+    EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Cancelled);
+    EXPECT_EQ(recorder.results[0].message, "cancelado");
+    EXPECT_EQ(recorder.results[1].outcome, JobOutcome::Done);
+    EXPECT_FALSE(recorder.cancelled);
 }
 
 TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest) {
@@ -193,15 +226,15 @@ TEST_F(RunnerTest, TheInputGoesOnlyWhenTheOutputComparesEqual) {
     EXPECT_EQ(tools.last().line.arguments,
               (std::vector<std::string>{"--compare", at("a.cso"), at("a.iso")}));
     EXPECT_EQ(recorder.log.back(), "step 2/2");
-    tools.finish({"ciso: a.cso and a.iso differ at byte 1234"}, 4);
+    tools.finish({"ciso: a.cso and a.iso differ at byte 1234", "failure differ"}, 4);
     std::ofstream(at("b.cso")) << "salida";
     tools.end(0);
     tools.end(0);
     ASSERT_EQ(recorder.results.size(), 2u);
     EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
     EXPECT_EQ(recorder.results[0].message,
-              "la salida no coincide con la entrada; la entrada no se ha borrado (ciso: a.cso "
-              "and a.iso differ at byte 1234)");
+              "la salida no coincide con la entrada; la entrada no se ha borrado");
+    EXPECT_TRUE(recorder.results[0].summary.empty()) << "the English reason is not repeated";
     EXPECT_TRUE(fs::exists(at("a.iso")));
     EXPECT_TRUE(fs::exists(at("a.cso"))) << "the output is left for the user to look at";
     EXPECT_EQ(recorder.results[1].outcome, JobOutcome::Done);

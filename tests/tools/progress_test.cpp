@@ -67,6 +67,18 @@ TEST_F(ProgressLines, NothingWithoutAMode) {
     EXPECT_EQ(written(), "");
 }
 
+TEST_F(ProgressLines, ThePersonsLineShowsTheWholePercentAsTheWindowDoes) {
+    Progress progress = make(ProgressMode::Terminal);
+    progress.start(1000 << 20);
+    now += 1s;
+    progress.update(189 << 20, 1000 << 20);
+    now += 1s;
+    progress.update(999 << 20, 1000 << 20);  // 99.9 is not yet all of it
+    EXPECT_EQ(written(),
+              "\r 18 %    189.0 MiB/s  0:04 left "
+              "\r 99 %    499.5 MiB/s  0:00 left ");
+}
+
 TEST(ProgressMode, TheEnvironmentAsksForLinesWhateverQuietSays) {
     CommonOptions quiet;
     quiet.quiet = true;

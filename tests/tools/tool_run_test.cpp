@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"daxcr_info", "daxcr", {"--info", "@juego.dax"}, {"juego.dax"}, "file: "}),
     [](const testing::TestParamInfo<LinesCase>& param) { return std::string(param.param.name); });
 
-TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
+TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorAndItsKind) {
     TempDir dir;
     Bytes iso = textBytes(2048 * 600, 52);
     writeFile(dir / "juego.iso", iso);
@@ -154,8 +154,96 @@ TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorLine) {
     EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1);
     ASSERT_FALSE(run.progress.empty());
     EXPECT_LT(run.progress.back().done, run.progress.back().total);
-    EXPECT_TRUE(run.otherLines.empty());
+    EXPECT_EQ(run.otherLines,
+              std::vector<std::string>{"failure damaged " + (dir / "a.cso").string()});
     EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"a.cso", "juego.iso"}));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* kind;  // with the format where the kind names one
+    const char* file;  // as in the arguments; nothing: the failure names none
+};
+
+class FailureOfATool : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailureOfATool, EndsWithTheEnglishLineAndALineNamingItsKind) {
+    const FailureCase& c = GetParam();
+    TempDir dir;
+    writeFile(dir / "juego.iso", textBytes(2048 * 40, 55));
+    ASSERT_EQ(runToEnd("ciso", inFolder(dir.path(), {"9", "@juego.iso", "@juego.cso"})), 0);
+    writeFile(dir / "otro.iso", textBytes(2048 * 40, 56));
+    fs::create_directory(dir / "carpeta");
+    std::vector<std::string> entries = folderEntries(dir.path());
+    ToolOutput run = runWithLines(c.tool, inFolder(dir.path(), c.arguments));
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_EQ(run.errors.rfind(std::string(c.tool) + ": ", 0), 0u) << run.errors;
+    std::string expected = std::string("failure ") + c.kind;
+    if (c.file)
+        expected += " " + inFolder(dir.path(), {c.file})[0];
+    EXPECT_EQ(run.otherLines, std::vector<std::string>{expected}) << run.errors;
+    EXPECT_EQ(folderEntries(dir.path()), entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FailureOfATool,
+    testing::Values(
+        FailureCase{
+            "not_an_iso", "daxcr", {"@juego.cso", "@a.dax"}, 2, "not-iso CSO", "@juego.cso"},
+        FailureCase{"already_compressed",
+                    "ciso",
+                    {"9", "@juego.cso", "@a.cso"},
+                    2,
+                    "already-compressed CSO",
+                    "@juego.cso"},
+        FailureCase{"not_the_format_to_read",
+                    "ciso",
+                    {"0", "@juego.iso", "@a.iso"},
+                    2,
+                    "wrong-format CSO",
+                    "@juego.iso"},
+        FailureCase{
+            "missing_input", "daxcr", {"@falta.iso", "@a.dax"}, 2, "cannot-open", "@falta.iso"},
+        FailureCase{
+            "input_is_a_folder", "ciso", {"9", "@carpeta", "@a.cso"}, 2, "not-a-file", "@carpeta"},
+        FailureCase{"output_in_a_missing_folder",
+                    "ciso",
+                    {"9", "@juego.iso", "@falta/a.cso"},
+                    3,
+                    "cannot-create",
+                    "@falta/a.cso"},
+        FailureCase{
+            "output_is_a_folder", "daxcr", {"@juego.iso", "@carpeta"}, 3, "not-a-file", "@carpeta"},
+        FailureCase{"output_is_the_input",
+                    "ciso",
+                    {"0", "@juego.cso", "@juego.cso"},
+                    1,
+                    "same-file",
+                    "@juego.cso"},
+        FailureCase{"images_differ",
+                    "daxcr",
+                    {"--compare", "@juego.cso", "@otro.iso"},
+                    4,
+                    "differ",
+                    nullptr},
+        FailureCase{"bad_usage", "ciso", {"x", "@juego.iso", "@a.cso"}, 1, "usage", nullptr}),
+    [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
+
+// The window gives a tool no console: its standard input is the null device, which is no
+// person to press Enter, so " -w" of a single DAX job must not wait or ask.
+TEST(WaitForEnter, IsNotAskedWithoutAConsole) {
+    TempDir dir;
+    writeFile(dir / "juego.iso", textBytes(2048 * 40, 54));
+    ToolOutput run =
+        runWithLines("daxcr", inFolder(dir.path(), {"-w", "-l1", "@juego.iso", "@juego.dax"}));
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    for (const std::string& line : run.otherLines)
+        EXPECT_EQ(line.find("Pulse Intro"), std::string::npos) << line;
+    EXPECT_EQ(run.errors, "");
 }
 
 struct CancelCase {
@@ -195,8 +283,14 @@ TEST_P(CancelledTool, InTheMiddleLeavesNoFileSaysCancelledAndEndsWith143) {
             break;
     }
     running.cancel();
+    std::vector<std::string> rest;
+    while (auto line = running.nextLine()) {
+        if (!parseProgress(*line))
+            rest.push_back(*line);
+    }
     EXPECT_EQ(running.wait(), cli::kCancelledExit);
     EXPECT_EQ(running.errors(), std::string(c.tool) + ": cancelled\n");
+    EXPECT_EQ(rest, std::vector<std::string>{"failure cancelled"});
     EXPECT_EQ(folderEntries(folder->path()),
               (std::vector<std::string>{"grande.dax", "grande.iso"}));
 }

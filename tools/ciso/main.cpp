@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
+#include "cli/overwrite.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
 #include "cli/shared_actions.h"
@@ -24,9 +25,9 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: ciso [--threads N] [--quiet] [--progress] [--] LEVEL IN OUT\n"
-        "       ciso [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
-        "       ciso --info IMAGE\n"
+        "usage: $0 [--threads N] [--quiet] [--progress] [-f] [--] LEVEL IN OUT\n"
+        "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
+        "       $0 --info IMAGE\n"
         "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
         "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
         "  options go before LEVEL; everything after it is a file\n") +
@@ -34,9 +35,9 @@ const std::string kUsage =
     "loaders: CSO of 2048-byte blocks is read by PPSSPP, ARK-4, Adrenaline and PRO firmware;\n"
     "  for ARK-4 and Adrenaline use CSO rather than DAX.\n";
 
-void convert(const CommandLine& command) {
+void convert(const std::string& name, const CommandLine& command) {
     if (command.files.size() != 3)
-        throw usageError("expected LEVEL IN OUT\n" + kUsage);
+        throw usageError("expected LEVEL IN OUT\n" + helpText(name, kUsage));
     const std::string& level = command.files[0];
     if (level.size() != 1 || level[0] < '0' || level[0] > '9') {
         throw usageError("LEVEL must be a number from 0 to 9, not '" + level + "'");
@@ -44,13 +45,15 @@ void convert(const CommandLine& command) {
     const std::string& input = command.files[1];
     const std::string& output = command.files[2];
 
-    auto started = std::chrono::steady_clock::now();
     FileSource source(input);
     if (level != "0")
         refuseCompressedInput(source, ImageKind::Cso);
+    refuseSameFile(input, output);
+    confirmOverwrite(output, command.common);
+    // Timed from here: waiting for an answer is no part of the conversion.
+    auto started = std::chrono::steady_clock::now();
     Progress progress(progressMode(command.common));
     progress.start(source.size());
-    refuseSameFile(input, output);
     OutputFile sink(output);
     ConversionOptions options;
     options.threads = workerCount(command.common);
@@ -67,14 +70,15 @@ void convert(const CommandLine& command) {
         std::fputs(summaryText(input, output, stats, seconds, "blocks", "stored").c_str(), stdout);
 }
 
-void run(const std::vector<std::string>& arguments) {
+void run(const std::string& name, const std::vector<std::string>& arguments) {
     CommandLine command = parseCommandLine(arguments, [](const std::string&) { return false; });
-    if (!runSharedAction("ciso", command, kUsage))
-        convert(command);
+    if (!runSharedAction(name.c_str(), command, helpText(name, kUsage)))
+        convert(name, command);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return runTool("ciso", [&] { run(commandArguments(argc, argv)); });
+    const std::string name = programName(argc, argv, "ciso");
+    return runTool(name.c_str(), [&] { run(name, commandArguments(argc, argv)); });
 }

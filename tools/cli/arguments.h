@@ -17,4 +17,8 @@ std::vector<std::string> splitWindowsArguments(const std::string& text);
 // unquoted folder, so the system is asked instead.
 std::filesystem::path ownPath(const char* argv0);
 
+// The name the tool was started by, which it calls itself in its usage and its messages: a
+// link such as vortel-ciso keeps its own name. `builtIn` when the system gives none.
+std::string programName(int argc, char** argv, const char* builtIn);
+
 }  // namespace vz::cli

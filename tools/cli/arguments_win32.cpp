@@ -38,4 +38,11 @@ std::filesystem::path ownPath(const char*) {
     return std::filesystem::path(modulePath());
 }
 
+// From the program's file, as argv[0] splits at the blanks of an unquoted folder; without
+// its ".exe", as a person types it.
+std::string programName(int, char**, const char* builtIn) {
+    std::string name = std::filesystem::path(modulePath()).stem().string();
+    return name.empty() ? builtIn : name;
+}
+
 }  // namespace vz::cli

@@ -9,6 +9,8 @@ namespace vz::cli {
 // POSIX parent reports for a run ended by SIGTERM (128 + 15), so the window sees the same
 // on both systems.
 inline constexpr int kCancelledExit = 143;
+// What follows on standard output for a program that asked for lines (run_tool.h).
+inline constexpr char kCancelledLine[] = "failure cancelled\n";
 
 // Starts watching for a cancel, for the rest of the process. A cancel event that cannot be
 // opened is a usage error.

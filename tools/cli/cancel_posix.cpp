@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cli/cancel.h"
+#include "cli/progress.h"
 #include "cli/terminal.h"
 #include "image/temporary_files.h"
 
@@ -12,10 +13,13 @@ namespace {
 
 char message[128];
 std::size_t messageLength = 0;
+bool nameForProgram = false;  // VORTEL_PROGRESS=lines: "failure cancelled" follows
 
 extern "C" void cancelRun(int signal) {
     image::abandonOutputs();
     ssize_t ignored = write(STDERR_FILENO, message, messageLength);
+    if (nameForProgram)
+        ignored = write(STDOUT_FILENO, kCancelledLine, sizeof kCancelledLine - 1);
     (void)ignored;
     // The default action now, so that the parent sees which signal ended the run.
     ::signal(signal, SIG_DFL);
@@ -29,6 +33,7 @@ void watchForCancel(const char* tool) {
     int length = std::snprintf(message, sizeof message, "%s%s: cancelled\n",
                                stderrIsTerminal() ? "\n" : "", tool);
     messageLength = length > 0 ? static_cast<std::size_t>(length) : 0;
+    nameForProgram = programWantsLines();
     struct sigaction action {};
     action.sa_handler = cancelRun;
     sigemptyset(&action.sa_mask);

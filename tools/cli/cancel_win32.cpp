@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cancel.h"
+#include "cli/progress.h"
 #include "cli/terminal.h"
 #include "image/os_file.h"
 #include "image/temporary_files.h"
@@ -15,6 +16,7 @@ namespace vz::cli {
 namespace {
 
 char message[128];
+bool nameForProgram = false;  // VORTEL_PROGRESS=lines: "failure cancelled" follows
 std::atomic<bool> cancelling{false};
 
 // Removes the temporary outputs and says so, once; false when another thread already did.
@@ -24,6 +26,10 @@ bool abandonRun() {
     image::abandonOutputs();
     std::fputs(message, stderr);
     std::fflush(stderr);
+    if (nameForProgram) {
+        std::fputs(kCancelledLine, stdout);
+        std::fflush(stdout);
+    }
     return true;
 }
 
@@ -46,6 +52,7 @@ DWORD WINAPI waitForCancelEvent(void* event) {
 void watchForCancel(const char* tool) {
     std::snprintf(message, sizeof message, "%s%s: cancelled\n", stderrIsTerminal() ? "\n" : "",
                   tool);
+    nameForProgram = programWantsLines();
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
     const char* name = std::getenv("VORTEL_CANCEL_EVENT");
     if (!name || !*name)

@@ -28,6 +28,18 @@ const ActionOption* actionOption(const std::string& argument) {
     return nullptr;
 }
 
+// Every file is named: "-" would be standard input or output, which the tools do not use, and
+// taking it for a file named "-" would surprise whoever meant the stream.
+void refuseStandardStreams(const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        if (file == "-") {
+            throw usageError(
+                "'-' is not a file name here: the tools neither read standard input nor write "
+                "standard output (a file named - is ./-)");
+        }
+    }
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
@@ -60,6 +72,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
             }
             command.files.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at) + 1,
                                  arguments.end());
+            refuseStandardStreams(command.files);
             return command;
         }
         if (toolOption(argument))
@@ -73,6 +86,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments,
         throw usageError(actionName +
                          " takes no files (a file named like an option goes after --)");
     }
+    refuseStandardStreams(command.files);
     return command;
 }
 

@@ -22,7 +22,7 @@ struct CommandLine {
 // Reads the options both tools take and those `toolOption` takes (true when it took the
 // argument; a bad value is its usage error), then the files. --compare and --info take the
 // arguments that follow as their files, whatever they look like, and end the command line.
-// The help and the version take no files.
+// The help and the version take no files, and no file is "-".
 CommandLine parseCommandLine(const std::vector<std::string>& arguments,
                              const std::function<bool(const std::string&)>& toolOption);
 

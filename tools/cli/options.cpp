@@ -14,6 +14,8 @@ bool takeCommonOption(const std::string& argument, const std::function<const cha
         options.quiet = true;
     } else if (argument == "--progress") {
         options.progress = true;
+    } else if (argument == "-f" || argument == "--force") {
+        options.force = true;
     } else if (argument == "--threads" || argument.rfind("--threads=", 0) == 0) {
         std::string value;
         if (argument == "--threads") {

@@ -10,10 +10,11 @@ struct CommonOptions {
     unsigned threads = 0;  // 0: one per core
     bool quiet = false;
     bool progress = false;  // force the progress line even when not on a terminal
+    bool force = false;     // replace an existing output without asking
 };
 
-// Takes --threads N, --threads=N, --quiet and --progress out of the arguments; true when
-// `argument` was one of them. `next` yields the following argument for "--threads N".
+// Takes --threads N, --threads=N, --quiet, --progress and -f/--force out of the arguments; true
+// when `argument` was one of them. `next` yields the following argument for "--threads N".
 bool takeCommonOption(const std::string& argument, const std::function<const char*()>& next,
                       CommonOptions& options);
 unsigned workerCount(const CommonOptions& options);

@@ -8,9 +8,13 @@
 
 namespace vz::cli {
 
-ProgressMode progressMode(const CommonOptions& options) {
+bool programWantsLines() {
     const char* wanted = std::getenv("VORTEL_PROGRESS");
-    if (wanted && std::strcmp(wanted, "lines") == 0)
+    return wanted && std::strcmp(wanted, "lines") == 0;
+}
+
+ProgressMode progressMode(const CommonOptions& options) {
+    if (programWantsLines())
         return ProgressMode::Lines;
     if (!options.quiet && (options.progress || stderrIsTerminal()))
         return ProgressMode::Terminal;
@@ -70,9 +74,10 @@ void Progress::showTerminal(std::uint64_t done, std::uint64_t total,
     shown_ = true;
     double seconds = std::chrono::duration<double>(now - start_).count();
     double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
-    double percent = total ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100;
+    // Whole, and 100 only once done: as the window and its tray icon show it.
+    int percent = total ? static_cast<int>(done * 100 / total) : 100;
     long left = rate > 0 ? static_cast<long>(static_cast<double>(total - done) / rate + 0.5) : 0;
-    std::fprintf(terminal_, "\r%5.1f%%  %7.1f MiB/s  %ld:%02ld left ", percent, rate / 1048576.0,
+    std::fprintf(terminal_, "\r%3d %%  %7.1f MiB/s  %ld:%02ld left ", percent, rate / 1048576.0,
                  left / 60, left % 60);
     std::fflush(terminal_);
 }

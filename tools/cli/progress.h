@@ -16,6 +16,9 @@ namespace vz::cli {
 
 enum class ProgressMode { None, Terminal, Lines };
 
+// Whether the program that started the tool asked for lines (VORTEL_PROGRESS=lines).
+bool programWantsLines();
+
 // Lines when the environment asks for them, whatever --quiet says; else the terminal line
 // when stderr is a terminal or --progress asks for it, unless --quiet.
 ProgressMode progressMode(const CommonOptions& options);

@@ -1,4 +1,4 @@
-// Whether the tool talks to a person at a terminal.
+// Whether the tool talks to a person at a terminal (on Windows, a console).
 #pragma once
 
 namespace vz::cli {

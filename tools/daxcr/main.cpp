@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "cli/help.h"
 #include "cli/options.h"
+#include "cli/overwrite.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
 #include "cli/shared_actions.h"
@@ -29,16 +30,16 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: daxcr [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [--] "
+        "usage: $0 [-w] [-d] [-lN] [-aN] [-v] [-s] [--threads N] [--quiet] [--progress] [-f] [--] "
         "IN OUT [LOG]\n"
-        "       daxcr [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
-        "       daxcr --info IMAGE\n"
+        "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
+        "       $0 --info IMAGE\n"
         "  compress the ISO image IN into the DAX image OUT; with -d decompress a DAX image\n"
         "  -lN  zlib level 1-9; -l0 means the default level 6\n"
         "  -aN  NC areas: frames that compress to more than N bytes are kept raw (default and\n"
         "       largest 8192, which any larger N stands for; 0 keeps every frame raw)\n"
         "  -v   keep the frames of video files (PSMF) raw;  -s  the same for audio files (.AT3)\n"
-        "  -w   wait for Enter at the end (only on a terminal)\n"
+        "  -w   wait for Enter at the end (only on a terminal or console)\n"
         "  LOG  write a report of the run there (an empty LOG writes none)\n"
         "  options go before IN; everything from IN on is a file\n") +
     kCommonHelp +
@@ -46,6 +47,7 @@ const std::string kUsage =
     "  Adrenaline read NC areas two bytes late and PRO firmware reads no DAX: use CSO there.\n";
 
 struct Arguments {
+    std::string name;  // the tool's, as it was started
     CommandLine command;
     // The first conversion option given, which --compare and --info do not take.
     std::string conversionOption;
@@ -105,8 +107,9 @@ bool takeOption(const std::string& a, Arguments& args, bool& wait) {
     return true;
 }
 
-Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
+Arguments parse(const std::string& name, const std::vector<std::string>& arguments, bool& wait) {
     Arguments args;
+    args.name = name;
     args.command = parseCommandLine(
         arguments, [&](const std::string& a) { return takeOption(a, args, wait); });
     const std::vector<std::string>& files = args.command.files;
@@ -119,7 +122,7 @@ Arguments parse(const std::vector<std::string>& arguments, bool& wait) {
         return args;
     }
     if (files.size() < 2 || files.size() > 3) {
-        throw usageError("expected IN OUT [LOG]\n" + kUsage);
+        throw usageError("expected IN OUT [LOG]\n" + helpText(args.name, kUsage));
     }
     args.input = files[0];
     args.output = files[1];
@@ -143,19 +146,24 @@ void finish(OutputFile& image, std::optional<OutputFile>& log, RunReport& report
 }
 
 void convert(const Arguments& args) {
-    auto started = std::chrono::steady_clock::now();
     FileSource source(args.input);
     if (!args.decompress)
         refuseCompressedInput(source, ImageKind::Dax);
-    Progress progress(progressMode(args.command.common));
-    progress.start(source.size());
     refuseSameFile(args.input, args.output);
     if (!args.log.empty()) {
         refuseSameFile(args.input, args.log);
         refuseSameFile(args.output, args.log);
         if (args.log == args.output)
-            throw usageError("the log and the output are the same file");
+            throw ToolError(ExitCode::Usage, "the log and the output are the same file",
+                            Failure::SameFile, args.log);
     }
+    confirmOverwrite(args.output, args.command.common);
+    if (!args.log.empty())
+        confirmOverwrite(args.log, args.command.common);
+    // Timed from here: waiting for an answer is no part of the conversion.
+    auto started = std::chrono::steady_clock::now();
+    Progress progress(progressMode(args.command.common));
+    progress.start(source.size());
     // A log that cannot be created fails the run before any work, and leaves nothing behind.
     std::optional<OutputFile> log;
     if (!args.log.empty())
@@ -183,7 +191,8 @@ void convert(const Arguments& args) {
             try {
                 report.mediaFiles = findMediaFiles(source, args.video, args.audio);
             } catch (const ToolError& error) {
-                std::fprintf(stderr, "daxcr: %s; -v and -s are ignored\n", error.what());
+                std::fprintf(stderr, "%s: %s; -v and -s are ignored\n", args.name.c_str(),
+                             error.what());
             }
             dax.forced = framesOf(report.mediaFiles, kDaxFrameSize);
         }
@@ -203,7 +212,7 @@ void convert(const Arguments& args) {
 }
 
 void run(const Arguments& args) {
-    if (!runSharedAction("daxcr", args.command, kUsage))
+    if (!runSharedAction(args.name.c_str(), args.command, helpText(args.name, kUsage)))
         convert(args);
 }
 
@@ -211,7 +220,8 @@ void run(const Arguments& args) {
 
 int main(int argc, char** argv) {
     bool wait = false;
-    int code = runTool("daxcr", [&] { run(parse(commandArguments(argc, argv), wait)); });
+    const std::string name = programName(argc, argv, "daxcr");
+    int code = runTool(name.c_str(), [&] { run(parse(name, commandArguments(argc, argv), wait)); });
     if (wait && stdinIsTerminal()) {
         std::fputs("Pulse Intro para terminar...", stdout);
         std::fflush(stdout);

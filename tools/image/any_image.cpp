@@ -47,7 +47,8 @@ std::unique_ptr<ImageReader> openImage(ByteSource& file) {
         case ImageKind::Dax:
             return std::make_unique<DaxReader>(file);
         case ImageKind::Zso:
-            throw inputError(file.name(), "a ZSO image, which these tools do not read");
+            throw inputError(file.name(), "a ZSO image, which these tools do not read",
+                             Failure::Unsupported, "ZSO");
         case ImageKind::Plain:
             break;
     }
@@ -60,15 +61,18 @@ void refuseCompressedInput(ByteSource& file, ImageKind target) {
         return;
     const std::string what = std::string("this is a ") + kindName(kind) + " image";
     if (kind == target) {
-        throw inputError(file.name(), what + " already; to compress it again, decompress it first");
+        throw inputError(file.name(), what + " already; to compress it again, decompress it first",
+                         Failure::AlreadyCompressed, kindName(kind));
     }
     if (kind == ImageKind::Zso) {
         throw inputError(file.name(),
-                         what + ", not an ISO image; decompress it first with a ZSO tool");
+                         what + ", not an ISO image; decompress it first with a ZSO tool",
+                         Failure::NotIso, kindName(kind));
     }
-    throw inputError(file.name(), what + ", not an ISO image; use the conversion " +
-                                      kindName(kind) + " -> " + kindName(target) +
-                                      ", or decompress it first");
+    throw inputError(file.name(),
+                     what + ", not an ISO image; use the conversion " + kindName(kind) + " -> " +
+                         kindName(target) + ", or decompress it first",
+                     Failure::NotIso, kindName(kind));
 }
 
 }  // namespace vz::image

@@ -22,7 +22,8 @@ CsoHeader parseHeader(ByteSource& cso, std::span<const std::uint8_t> raw) {
     header.version = raw[20];
     header.shift = raw[21];
     if (header.version > 1) {
-        throw inputError(name, "unsupported CSO version " + std::to_string(header.version));
+        throw inputError(name, "unsupported CSO version " + std::to_string(header.version),
+                         Failure::Unsupported, "CSO");
     }
     if (header.blockSize < kCsoBlockSize || header.blockSize > kCsoMaxBlockSize ||
         (header.blockSize & (header.blockSize - 1)) != 0) {

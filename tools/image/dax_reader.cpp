@@ -21,7 +21,8 @@ DaxReader::DaxReader(ByteSource& dax) : PackedReader(dax, kDaxFormat) {
     version_ = readU32(std::span(header).subspan(8));
     const std::uint32_t areaCount = readU32(std::span(header).subspan(12));
     if (version_ > 1)
-        throw inputError(name, "unsupported DAX version " + std::to_string(version_));
+        throw inputError(name, "unsupported DAX version " + std::to_string(version_),
+                         Failure::Unsupported, "DAX");
     if (version_ == 0 && areaCount != 0) {
         throw inputError(name, "corrupt DAX header: NC areas in a version 0 image");
     }

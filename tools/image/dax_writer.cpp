@@ -29,7 +29,8 @@ void reserve(ByteSink& sink, std::uint64_t bytes) {
 void checkUnderLimit(const ByteSink& sink, std::uint64_t end, std::uint64_t frame) {
     if (end >= kLimit) {
         throw outputError(sink.name(),
-                          "the DAX image would pass 4 GiB at frame " + std::to_string(frame));
+                          "the DAX image would pass 4 GiB at frame " + std::to_string(frame),
+                          Failure::TooLarge, "DAX");
     }
 }
 
@@ -37,7 +38,8 @@ void checkUnderLimit(const ByteSink& sink, std::uint64_t end, std::uint64_t fram
 
 void DaxWriter::begin(std::uint64_t imageSize) {
     if (imageSize >= kLimit) {
-        throw inputError(source_.name(), "too large for a DAX image (it must be under 4 GiB)");
+        throw inputError(source_.name(), "too large for a DAX image (it must be under 4 GiB)",
+                         Failure::TooLarge, "DAX");
     }
     size_ = imageSize;
     frames_ = static_cast<std::uint32_t>(blockCount(size_, kDaxFrameSize));

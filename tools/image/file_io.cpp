@@ -12,7 +12,7 @@ void FileSource::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
         return;
     if (endOfFile)
         throw inputError(path_, "unexpected end of file");
-    throw inputError(path_, "read error: " + os::lastError());
+    throw inputError(path_, "read error: " + os::lastError(), Failure::ReadError);
 }
 
 void OutputFile::write(std::span<const std::uint8_t> data) {
@@ -26,7 +26,7 @@ void OutputFile::write(std::span<const std::uint8_t> data) {
 
 void OutputFile::flush() {
     if (!os::writeFully(file_, buffer_, flushed_)) {
-        throw outputError(path_, "write error: " + os::lastError());
+        throw writeError(path_, "write error");
     }
     os::startWriteBack(file_, flushed_, buffer_.size());
     flushed_ += buffer_.size();
@@ -40,7 +40,7 @@ void OutputFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> dat
     if (offset + data.size() > flushed_)
         flush();
     if (!os::writeFully(file_, data, offset)) {
-        throw outputError(path_, "write error: " + os::lastError());
+        throw writeError(path_, "write error");
     }
 }
 
@@ -59,15 +59,18 @@ void OutputFile::readBack(std::uint64_t offset, std::span<std::uint8_t> out) {
 // Gives the closed temporary file the output's name, unless the run is being cancelled.
 void OutputFile::takeName() {
     std::string failure;
-    if (outputsAbandoned())
+    Failure kind = Failure::CannotCreate;
+    if (outputsAbandoned()) {
         failure = "not replaced: the run was cancelled";
-    else if (!os::replaceFile(temporaryPath_, path_))
+        kind = Failure::Cancelled;
+    } else if (!os::replaceFile(temporaryPath_, path_)) {
         failure = "cannot replace: " + os::lastError();
+    }
     if (!failure.empty())
         os::removeFile(temporaryPath_.c_str());
     forgetTemporary(watchSlot_);
     if (!failure.empty())
-        throw outputError(path_, failure);
+        throw outputError(path_, failure, kind);
 }
 
 }  // namespace vz::image

@@ -72,6 +72,10 @@ std::string lastError() {
     return std::strerror(errno);
 }
 
+bool lastErrorIsDiskFull() {
+    return errno == ENOSPC || errno == EDQUOT;
+}
+
 }  // namespace os
 
 namespace {
@@ -134,22 +138,25 @@ FileSource::FileSource(std::string path) : path_(std::move(path)) {
     // Looked at before it is opened: opening a FIFO would wait for a writer.
     struct stat info {};
     if (stat(path_.c_str(), &info) != 0)
-        throw inputError(path_, "cannot open: " + os::lastError());
+        throw inputError(path_, "cannot open: " + os::lastError(), Failure::CannotOpen);
     if (!S_ISREG(info.st_mode))
-        throw inputError(path_, notRegular(info.st_mode));
+        throw inputError(path_, notRegular(info.st_mode), Failure::NotAFile);
     // Without blocking, should the name have become a FIFO since.
     file_ = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_ < 0)
-        throw inputError(path_, "cannot open: " + os::lastError());
+        throw inputError(path_, "cannot open: " + os::lastError(), Failure::CannotOpen);
     std::string failure;
-    if (fstat(fdOf(file_), &info) != 0)
+    Failure kind = Failure::NotAFile;
+    if (fstat(fdOf(file_), &info) != 0) {
         failure = "cannot read: " + os::lastError();
-    else if (!S_ISREG(info.st_mode))
+        kind = Failure::ReadError;
+    } else if (!S_ISREG(info.st_mode)) {
         failure = notRegular(info.st_mode);
+    }
     if (!failure.empty()) {
         close(fdOf(file_));
         file_ = os::kNoFile;
-        throw inputError(path_, failure);
+        throw inputError(path_, failure, kind);
     }
     size_ = static_cast<std::uint64_t>(info.st_size);
     posix_fadvise(fdOf(file_), 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -164,12 +171,13 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     // Only a regular file is replaced: renaming over a device or a FIFO would take its place.
     struct stat info {};
     if (stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw outputError(path_, S_ISDIR(info.st_mode) ? "is a folder" : notRegular(info.st_mode));
+        throw outputError(path_, S_ISDIR(info.st_mode) ? "is a folder" : notRegular(info.st_mode),
+                          Failure::NotAFile);
     std::string name = siblingTemplate(path_);
     CancelSignalsHeld held;
     file_ = mkostemp(name.data(), O_CLOEXEC);
     if (file_ < 0)
-        throw outputError(path_, "cannot create: " + os::lastError());
+        throw outputError(path_, "cannot create: " + os::lastError(), Failure::CannotCreate);
     temporaryPath_ = name;
     try {
         watchSlot_ = watchTemporary(temporaryPath_);
@@ -213,7 +221,7 @@ void OutputFile::writeAll(std::span<const std::span<const std::uint8_t>> pieces)
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
-            throw outputError(path_, "write error: " + os::lastError());
+            throw writeError(path_, "write error");
         done += static_cast<std::uint64_t>(put);
         // Step past what was written, possibly part of a piece.
         for (std::size_t left = static_cast<std::size_t>(put); left > 0;) {
@@ -237,15 +245,17 @@ void OutputFile::commit() {
     flush();
     // Complete on disk before it takes the target's name.
     if (fdatasync(fdOf(file_)) != 0)
-        throw outputError(path_, "write error: " + os::lastError());
+        throw writeError(path_, "write error");
     if (fchmod(fdOf(file_), outputMode(path_)) != 0) {
-        throw outputError(path_, "cannot set permissions: " + os::lastError());
+        throw writeError(path_, "cannot set permissions");
     }
     if (close(fdOf(file_)) != 0) {
+        // Taken before the clean-up can change the error.
+        ToolError failure = writeError(path_, "write error");
         file_ = -1;
         unlink(temporaryPath_.c_str());
         forgetTemporary(watchSlot_);
-        throw outputError(path_, "write error: " + os::lastError());
+        throw failure;
     }
     file_ = -1;
     takeName();
@@ -257,7 +267,8 @@ void refuseSameFile(const std::string& input, const std::string& output) {
     if (stat(input.c_str(), &in) != 0 || stat(output.c_str(), &out) != 0)
         return;
     if (in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-        throw usageError("input and output are the same file: " + output);
+        throw ToolError(ExitCode::Usage, "input and output are the same file: " + output,
+                        Failure::SameFile, output);
     }
 }
 

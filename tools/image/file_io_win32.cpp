@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "image/file_io.h"
 #include "image/temporary_files.h"
@@ -65,6 +66,11 @@ bool replaceFile(const std::string& from, const std::string& to) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
+bool lastErrorIsDiskFull() {
+    DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
 std::string lastError() {
     char text[512];
     DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -89,15 +95,15 @@ HANDLE handleOf(os::File file) {
 FileSource::FileSource(std::string path) : path_(std::move(path)) {
     DWORD attributes = GetFileAttributesA(path_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
-        throw inputError(path_, "not a regular file (a folder)");
+        throw inputError(path_, "not a regular file (a folder)", Failure::NotAFile);
     HANDLE file = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        throw inputError(path_, "cannot open: " + os::lastError());
+        throw inputError(path_, "cannot open: " + os::lastError(), Failure::CannotOpen);
     LARGE_INTEGER size{};
     if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
         CloseHandle(file);
-        throw inputError(path_, "not a regular file");
+        throw inputError(path_, "not a regular file", Failure::NotAFile);
     }
     file_ = reinterpret_cast<os::File>(file);
     size_ = static_cast<std::uint64_t>(size.QuadPart);
@@ -111,7 +117,7 @@ FileSource::~FileSource() {
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
     DWORD attributes = GetFileAttributesA(path_.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        throw outputError(path_, "is a folder");
+        throw outputError(path_, "is a folder", Failure::NotAFile);
     }
     for (unsigned attempt = 0;; ++attempt) {
         temporaryPath_ = path_ + "." + std::to_string(GetCurrentProcessId()) + "-" +
@@ -125,7 +131,7 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
             break;
         }
         if (GetLastError() != ERROR_FILE_EXISTS || attempt > 100) {
-            throw outputError(path_, "cannot create: " + os::lastError());
+            throw outputError(path_, "cannot create: " + os::lastError(), Failure::CannotCreate);
         }
     }
     try {
@@ -159,13 +165,16 @@ void OutputFile::commit() {
     flush();
     // Complete on disk before it takes the target's name.
     bool synced = FlushFileBuffers(handleOf(file_));
-    std::string reason = synced ? "" : os::lastError();
+    // Taken before the clean-up can change the error.
+    std::optional<ToolError> failure;
+    if (!synced)
+        failure = writeError(path_, "write error");
     CloseHandle(handleOf(file_));
     file_ = os::kNoFile;
-    if (!synced) {
+    if (failure) {
         DeleteFileA(temporaryPath_.c_str());
         forgetTemporary(watchSlot_);
-        throw outputError(path_, "write error: " + reason);
+        throw *failure;
     }
     takeName();
 }
@@ -186,7 +195,8 @@ void refuseSameFile(const std::string& input, const std::string& output) {
         return;
     if (in.dwVolumeSerialNumber == out.dwVolumeSerialNumber &&
         in.nFileIndexHigh == out.nFileIndexHigh && in.nFileIndexLow == out.nFileIndexLow) {
-        throw usageError("input and output are the same file: " + output);
+        throw ToolError(ExitCode::Usage, "input and output are the same file: " + output,
+                        Failure::SameFile, output);
     }
 }
 

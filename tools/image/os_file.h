@@ -24,5 +24,7 @@ void removeFile(const char* path);
 bool replaceFile(const std::string& from, const std::string& to);
 // The system's text for the last failure.
 std::string lastError();
+// Whether the last failure was a full disk (or quota).
+bool lastErrorIsDiskFull();
 
 }  // namespace vz::image::os

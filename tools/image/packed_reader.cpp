@@ -5,12 +5,15 @@
 namespace vz::image {
 
 void PackedReader::readHeader(std::span<std::uint8_t> header) const {
-    const std::string kind = std::string("not a ") + format_.name + " image";
+    auto notThisFormat = [&](const std::string& why) {
+        return inputError(file_.name(), std::string("not a ") + format_.name + " image " + why,
+                          Failure::WrongFormat, format_.name);
+    };
     if (file_.size() < header.size())
-        throw corrupt(kind + " (too short)");
+        throw notThisFormat("(too short)");
     file_.readAt(0, header);
     if (!std::equal(header.begin(), header.begin() + 4, format_.signature))
-        throw corrupt(kind + " (no " + format_.signature + " signature)");
+        throw notThisFormat(std::string("(no ") + format_.signature + " signature)");
 }
 
 std::string PackedReader::blockName(std::uint64_t block) const {

@@ -24,7 +24,7 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 int watchTemporary(const std::string& path) {
     if (path.size() >= kPathBytes)
-        throw outputError(path, "the path is too long");
+        throw outputError(path, "the path is too long", Failure::CannotCreate);
     for (int slot = 0; slot < kSlots; ++slot) {
         int expected = kFree;
         if (!slots[slot].compare_exchange_strong(expected, kFilling))
@@ -33,7 +33,7 @@ int watchTemporary(const std::string& path) {
         slots[slot].store(kWatched);
         return slot;
     }
-    throw outputError(path, "too many outputs open at once");
+    throw outputError(path, "too many outputs open at once", Failure::NotDone);
 }
 
 void forgetTemporary(int slot) {

@@ -251,6 +251,7 @@ QWidget* buildProgressBar(ProgressBar& bar, QWidget* parent) {
     auto* widget = new QProgressBar(parent);
     widget->setRange(0, 100);
     widget->setTextVisible(true);
+    widget->setFormat(QStringLiteral("%p %"));  // "18 %", as the labels and the tray say it
     keepInStep<QProgressBar>(bar, widget, [&bar](QProgressBar* w) { w->setValue(bar.position()); });
     return widget;
 }

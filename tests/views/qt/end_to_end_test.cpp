@@ -137,7 +137,25 @@ TEST_F(EndToEnd, ACancelledCompressionLeavesNothingAndTheInputUntouched) {
     EXPECT_TRUE(form.visible());
 }
 
-TEST_F(EndToEnd, AFailingRowIsListedWithTheToolsMessageWhileTheOthersComplete) {
+TEST_F(EndToEnd, ASingleJobSaysWhyItFailedInSpanishOnce) {
+    // A CSO image under an ISO's name, given to daxcr for compression.
+    ASSERT_EQ(
+        test::runProgram(VZ_PROGRAM_DIR "/kvt/ciso", {"9", at("juego.iso"), at("b.iso")}).exitCode,
+        0);
+    form.pausaresumen.setChecked(true);  // what the tools said stays below the result
+    form.editiso.setText(at("b.iso"));
+    form.editdax.setText(at("b.dax"));
+    click("Iniciar");
+    TProgreso& progress = *form.progressForm();
+    ASSERT_TRUE(host.runPostedUntil([&] { return progress.finished(); }));
+    EXPECT_EQ(progress.memoResultados.lines(),
+              std::vector<std::string>{"b.iso -> b.dax: ERROR: b.iso: ya es una imagen CSO, no "
+                                       "una ISO"});
+    EXPECT_FALSE(fs::exists(dir / "b.dax"));
+    ASSERT_TRUE(test::followRun(host, form));
+}
+
+TEST_F(EndToEnd, AFailingRowIsListedWithWhyInSpanishWhileTheOthersComplete) {
     fs::copy_file(dir / "juego.iso", dir / "uno.iso");
     fs::copy_file(dir / "juego.iso", dir / "tres.iso");
     click("formatocso");
@@ -151,8 +169,7 @@ TEST_F(EndToEnd, AFailingRowIsListedWithTheToolsMessageWhileTheOthersComplete) {
     const auto& lines = progress.memoResultados.lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "uno.iso -> uno.cso: correcto");
-    EXPECT_EQ(lines[1].rfind("falta.iso -> falta.cso: ERROR: ciso: ", 0), 0u) << lines[1];
-    EXPECT_NE(lines[1].find("falta.iso"), std::string::npos);
+    EXPECT_EQ(lines[1], "falta.iso -> falta.cso: ERROR: falta.iso: no se puede abrir");
     EXPECT_EQ(lines[2], "tres.iso -> tres.cso: correcto");
     EXPECT_TRUE(progress.visible()) << "a failure stays on screen";
     expectOriginal("uno.cso");

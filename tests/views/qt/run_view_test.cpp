@@ -72,6 +72,8 @@ TEST_F(RunViewTest, TheProgressWindowAppearsAndFollowsTheRun) {
     EXPECT_EQ(progressWidget<QLabel>("labelEntrada")->text(), QStringLiteral("Entrada: juego.iso"));
     say("progress 30 100");
     EXPECT_EQ(bar->value(), 30);
+    EXPECT_EQ(bar->text(), QStringLiteral("30 %"));
+    EXPECT_EQ(progressWidget<QLabel>("labelDetalle")->text().left(4), QStringLiteral("30 %"));
     EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("Trabajo 1 de 1: 30 %"));
     say("progress 75 100");
     EXPECT_EQ(bar->value(), 75);
