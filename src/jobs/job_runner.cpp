@@ -1,7 +1,6 @@
 #include "jobs/job_runner.h"
 
 #include "jobs/progress_line.h"
-#include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
 
@@ -23,6 +22,8 @@ JobRunner::~JobRunner() {
 void JobRunner::start() {
     running_ = true;
     results_.assign(plan_.jobs.size(), JobResult{});
+    if (plan_.mode == Mode::Conversion)
+        temporaryNames_.emplace(plan_, systemFileKeys());
     job_ = 0;
     startJob();
 }
@@ -42,9 +43,8 @@ void JobRunner::startJob() {
     }
     const RunJob& job = plan_.jobs[job_];
     listener_.jobStarted(job_, plan_.jobs.size(), job);
-    // Writing the output would destroy the input before it is read.
-    if (sameFile(job.source, job.output)) {
-        results_[job_] = {JobOutcome::Failed, kOutputIsInput, {}};
+    if (!job.refusal.empty()) {
+        results_[job_] = {.outcome = JobOutcome::Failed, .message = job.refusal};
         endJob();
         return;
     }
@@ -52,7 +52,7 @@ void JobRunner::startJob() {
     temporary_.clear();
     std::string input = job.source;
     if (plan_.mode == Mode::Conversion) {
-        temporary_ = freeTemporaryPath(job);
+        temporary_ = temporaryNames_->pathFor(job);
         const FormatTraits& partner = traitsOf(plan_.format->partner);
         steps_.push_back(
             {StepKind::Unpack, unpackLine(partner.tool, plan_.programFolder, input, temporary_)});
@@ -153,18 +153,6 @@ void JobRunner::endJob() {
 void JobRunner::endRun() {
     running_ = false;
     listener_.runEnded(results_, cancelled_);
-}
-
-std::string JobRunner::freeTemporaryPath(const RunJob& job) const {
-    std::string wanted =
-        plan_.listRun ? folderPart(job.source) + "temp.iso" : changeExtension(job.output, ".iso");
-    auto taken = [&](const std::string& path) {
-        return system_.fileExists(path) || sameFile(path, job.output) || sameFile(path, job.source);
-    };
-    std::string candidate = wanted;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = changeExtension(wanted, "") + "-" + std::to_string(n) + ".iso";
-    return candidate;
 }
 
 }  // namespace vz

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs/command_lines.h"
+#include "jobs/plan_check.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 
@@ -22,6 +23,7 @@ struct RunJob {
     std::string source;  // the input as the user named it; a conversion reads a temporary ISO
     std::string output;
     std::optional<std::string> log;
+    std::string refusal{};  // why the job is not run; empty when it is
 };
 
 // Everything the runner needs, read from the window once.
@@ -37,16 +39,14 @@ struct RunPlan {
 
 enum class JobOutcome { Done, Failed, Cancelled, Skipped };
 
-// Why a job whose output names its own input is refused.
-inline constexpr const char* kOutputIsInput = "la salida es el mismo archivo que la entrada";
 // Why an input whose output did not compare equal was kept.
 inline constexpr const char* kOutputDiffers =
     "la salida no coincide con la entrada; la entrada no se ha borrado";
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
-    std::string message;               // why it failed: the tool's own error line, or ours
-    std::vector<std::string> summary;  // what the tools said besides their progress
+    std::string message;                 // why it failed: the tool's own error line, or ours
+    std::vector<std::string> summary{};  // what the tools said besides their progress
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing
@@ -93,9 +93,6 @@ class JobRunner {
     void toolEnded(int exitCode);
     void endJob();
     void endRun();
-    // The temporary ISO never takes the name of a file that is already there, nor the job's
-    // output or input.
-    std::string freeTemporaryPath(const RunJob& job) const;
 
     RunPlan plan_;
     System& system_;
@@ -106,6 +103,7 @@ class JobRunner {
     std::size_t job_ = 0;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    std::optional<TemporaryNames> temporaryNames_;  // in a conversion
     std::string temporary_;
     std::unique_ptr<ToolProcess> tool_;
     std::chrono::steady_clock::time_point stepStart_;

@@ -4,6 +4,7 @@
 #include "forms/dispatch.h"
 #include "forms/host.h"
 #include "jobs/job_runner.h"
+#include "jobs/plan_confirmation.h"
 #include "jobs/progress_form.h"
 #include "jobs/run_report.h"
 #include "platform/paths.h"
@@ -148,6 +149,8 @@ void TPrincipal::IniciarClick() {
         return;
     }
     RunPlan plan = runPlan(*chosen, listRun);
+    if (!confirmPlan(plan, MiMensaje))
+        return;
     // In a single job the loader configuration window comes first, while the window is shown.
     if (!listRun && chosen->loaderOptions && plan.mode != Mode::Descomprimir && creaini.checked() &&
         configurationForm_) {

@@ -7,6 +7,21 @@
 
 namespace vz {
 
+// A path as the file system tells files apart, so that many paths can be compared by their
+// keys alone.
+struct FileKey {
+    // The full name: "." and "..", doubled separators and links of the folders resolved; on
+    // Windows in the letter case its file systems ignore. Empty for an empty path.
+    std::string name;
+    // Device and index of the file there; empty when there is none.
+    std::string identity;
+};
+
+FileKey fileKey(const std::string& path);
+bool sameFile(const FileKey& first, const FileKey& second);
 bool sameFile(const std::string& first, const std::string& second);
+// The name without regard to letter case on every system, as a memory stick's FAT compares
+// names: how outputs are told apart.
+std::string caselessName(const FileKey& key);
 
 }  // namespace vz

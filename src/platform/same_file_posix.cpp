@@ -6,18 +6,19 @@
 
 namespace vz {
 
-bool sameFile(const std::string& first, const std::string& second) {
-    if (first.empty() || second.empty())
-        return false;
-    struct stat a {};
-    struct stat b {};
-    if (stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0)
-        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+FileKey fileKey(const std::string& path) {
+    if (path.empty())
+        return {};
+    FileKey key;
     std::error_code error;
-    auto full = [&](const std::string& path) {
-        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
-    };
-    return full(first) == full(second);
+    key.name =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error).string();
+    if (key.name.empty())
+        key.name = path;
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0)
+        key.identity = std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+    return key;
 }
 
 }  // namespace vz

@@ -167,16 +167,16 @@ TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest)
     EXPECT_FALSE(runner->running());
 }
 
-TEST_F(RunnerTest, ARowWhoseOutputIsItsInputFailsBeforeAnyToolRuns) {
-    const std::string own = file("propio.cso");
-    RunPlan list =
-        plan(Format::Dax, Mode::Conversion,
-             {{own, (dir / "." / "propio.cso").string(), {}}, {file("b.cso"), at("b.dax"), {}}});
+TEST_F(RunnerTest, ARefusedRowRunsNoToolAndTheNextRowRuns) {
+    const std::string own = file("a.cso");
+    RunPlan list = plan(Format::Dax, Mode::Conversion,
+                        {{own, at("x.dax"), {}, "la salida es la entrada de otra fila"},
+                         {file("b.cso"), at("b.dax"), {}}});
     list.deleteInput = true;
     run(std::move(list));
     ASSERT_EQ(recorder.results.size(), 1u);
     EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
-    EXPECT_EQ(recorder.results[0].message, "la salida es el mismo archivo que la entrada");
+    EXPECT_EQ(recorder.results[0].message, "la salida es la entrada de otra fila");
     ASSERT_EQ(tools.count(), 1u) << "the next row runs";
     EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
     EXPECT_TRUE(fs::exists(own));
