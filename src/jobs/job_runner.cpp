@@ -141,11 +141,12 @@ void JobRunner::endJob() {
         system_.deleteFile(temporary_);
     // The user's input goes only when every tool run of the job succeeded and the output is
     // there, and is another file.
-    if (plan_.deleteInput && results_[job_].outcome == JobOutcome::Done &&
-        system_.fileExists(job.output) && !sameFile(job.source, job.output)) {
-        system_.deleteFile(job.source);
+    JobResult& result = results_[job_];
+    if (plan_.deleteInput && result.outcome == JobOutcome::Done && system_.fileExists(job.output) &&
+        !sameFile(job.source, job.output)) {
+        result.inputKept = system_.deleteFile(job.source).value_or("");
     }
-    listener_.jobEnded(job_, job, results_[job_]);
+    listener_.jobEnded(job_, job, result);
     ++job_;
     startJob();
 }

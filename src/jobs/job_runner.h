@@ -47,6 +47,7 @@ struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
     std::string message;                 // why it failed: the tool's own error line, or ours
     std::vector<std::string> summary{};  // what the tools said besides their progress
+    std::string inputKept{};             // why the input to be deleted is still there
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing

@@ -51,20 +51,26 @@ class WindowRunView final : public RunListener {
 std::string endText(const std::vector<JobResult>& results, bool cancelled) {
     std::size_t done = 0;
     std::size_t failed = 0;
+    std::size_t kept = 0;
     for (const JobResult& result : results) {
         done += result.outcome == JobOutcome::Done;
         failed += result.outcome == JobOutcome::Failed;
+        kept += !result.inputKept.empty();
     }
     std::string text = cancelled ? "Cancelado: " : "Terminado: ";
     text += std::to_string(done) + (done == 1 ? " correcto" : " correctos");
     if (failed > 0)
         text += ", " + std::to_string(failed) + " con errores";
+    if (kept > 0)
+        text += ", " + std::to_string(kept) +
+                (kept == 1 ? " entrada sin borrar" : " entradas sin borrar");
     return text;
 }
 
-bool anyFailed(const std::vector<JobResult>& results) {
+// A failure, or an input that should have gone and is still there.
+bool needsReading(const std::vector<JobResult>& results) {
     for (const JobResult& result : results) {
-        if (result.outcome == JobOutcome::Failed)
+        if (result.outcome == JobOutcome::Failed || !result.inputKept.empty())
             return true;
     }
     return false;
@@ -192,7 +198,7 @@ void TPrincipal::runEnded(const std::vector<JobResult>& results, bool cancelled)
         close();
         return;
     }
-    const bool failed = anyFailed(results);
+    const bool failed = needsReading(results);
     if (!cancelled && run.powerOff) {
         // Nobody is there to read a failure: it waits for the next start.
         if (failed)

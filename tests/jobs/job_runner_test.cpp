@@ -352,6 +352,29 @@ TEST_F(JobRunnerTest, ASingleReplacedOutputIsNamedInTheSingular) {
     EXPECT_EQ(contentOf(at("juego.cso")), "imagen") << "\"OK\" replaces it";
 }
 
+TEST_F(JobRunnerTest, AnInputThatCannotBeDeletedIsReportedAndTheResultsStay) {
+    form.formatocso.click();
+    form.BorrarIsoFin.click();
+    form.ApagaWindows.click();
+    const std::string kept = file("a.iso");
+    test::setGridRows(form.suiStringGrid1, {{kept, at("a.cso")}, {file("b.iso"), at("b.cso")}});
+    system.undeletable[kept] = "Read-only file system";
+    start();
+    EXPECT_EQ(progressLines(),
+              (Calls{"a.iso -> a.cso: correcto; la entrada no se pudo borrar: Read-only file "
+                     "system",
+                     "b.iso -> b.cso: correcto"}));
+    EXPECT_EQ(form.progressForm()->labelPaso.caption(),
+              "Terminado: 2 correctos, 1 entrada sin borrar");
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(at("b.iso")));
+    std::ifstream report(program / "vortel-informe.txt");
+    std::string first;
+    std::getline(report, first);
+    EXPECT_EQ(first.rfind("a.iso -> a.cso: correcto; la entrada no se pudo borrar", 0), 0u)
+        << "a run that powers off keeps it for the next start";
+}
+
 TEST(ToolProcess, ReportsTheToolsExitCodeOrMinusOne) {
     test::TempDir temp;
     fs::path folder = temp / "con blancos" / "kvt";
