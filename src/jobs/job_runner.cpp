@@ -11,7 +11,8 @@ JobRunner::JobRunner(RunPlan plan, System& system, Post post, RunListener& liste
       system_(system),
       post_(std::move(post)),
       listener_(listener),
-      self_(std::make_shared<JobRunner*>(this)) {}
+      self_(std::make_shared<JobRunner*>(this)),
+      record_(plan_.temporaryRecord, system) {}
 
 JobRunner::~JobRunner() {
     *self_ = nullptr;
@@ -74,6 +75,9 @@ void JobRunner::startJob() {
 
 void JobRunner::startStep() {
     const Step& step = steps_[step_];
+    // From here on the temporary ISO is complete: a crash would leave it behind.
+    if (step.kind == StepKind::Convert && !temporary_.empty())
+        record_.add(temporary_);
     listener_.stepStarted(static_cast<int>(step_) + 1, static_cast<int>(steps_.size()), step.kind);
     EjecutarYEsperar(step.line);
 }
@@ -137,8 +141,9 @@ void JobRunner::toolEnded(int exitCode) {
 
 void JobRunner::endJob() {
     const RunJob& job = plan_.jobs[job_];
-    if (!temporary_.empty())
-        system_.deleteFile(temporary_);
+    // A temporary ISO that could not be removed stays listed, for the next start.
+    if (!temporary_.empty() && !system_.deleteFile(temporary_).has_value())
+        record_.forget(temporary_);
     // The user's input goes only when every tool run of the job succeeded and the output is
     // there, and is another file.
     JobResult& result = results_[job_];

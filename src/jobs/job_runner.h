@@ -12,6 +12,7 @@
 
 #include "jobs/command_lines.h"
 #include "jobs/plan_check.h"
+#include "jobs/temporary_record.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 
@@ -35,6 +36,8 @@ struct RunPlan {
     MainLine pieces;  // the option pieces of every main line; the paths are the job's
     bool deleteInput = false;
     std::vector<RunJob> jobs;
+    // Where the temporary ISOs are listed while they exist; empty for nowhere.
+    std::string temporaryRecord;
 };
 
 enum class JobOutcome { Done, Failed, Cancelled, Skipped };
@@ -105,6 +108,7 @@ class JobRunner {
     std::vector<Step> steps_;
     std::size_t step_ = 0;
     std::optional<TemporaryNames> temporaryNames_;  // in a conversion
+    TemporaryRecord record_;
     std::string temporary_;
     std::unique_ptr<ToolProcess> tool_;
     std::chrono::steady_clock::time_point stepStart_;

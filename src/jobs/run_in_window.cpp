@@ -7,6 +7,7 @@
 #include "jobs/plan_confirmation.h"
 #include "jobs/progress_form.h"
 #include "jobs/run_report.h"
+#include "jobs/temporary_record.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
@@ -110,6 +111,7 @@ RunPlan TPrincipal::runPlan(const FormatTraits& chosen, bool listRun) const {
     plan.listRun = listRun;
     plan.programFolder = programFolder_;
     plan.deleteInput = BorrarIsoFin.checked();
+    plan.temporaryRecord = temporaryRecordBeside(settingsPath());
     const bool decompress = plan.mode == Mode::Descomprimir;
     plan.pieces.wait = !listRun && pausaresumen.checked();
     plan.pieces.decompress = decompress;

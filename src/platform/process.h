@@ -43,6 +43,10 @@ inline constexpr const char* kProgressLines = "lines";
 // pipe.
 std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvents events);
 
+// This program's process id, and whether a process with that id is running.
+int ownProcessId();
+bool processRunning(int id);
+
 // Starts a helper program of the platform's own and blocks until it ends: its exit code, or -1
 // when it cannot be started. Never for a tool of a run, which must not block the windows.
 int runAndWait(const CommandLine& line);

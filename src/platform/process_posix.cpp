@@ -121,4 +121,13 @@ std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvent
     return std::make_unique<PosixTool>(line, std::move(events));
 }
 
+int ownProcessId() {
+    return getpid();
+}
+
+bool processRunning(int id) {
+    // EPERM: it runs, as another user's.
+    return id > 0 && (kill(id, 0) == 0 || errno == EPERM);
+}
+
 }  // namespace vz

@@ -137,4 +137,17 @@ std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvent
     return std::make_unique<Win32Tool>(line, std::move(events));
 }
 
+int ownProcessId() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+
+bool processRunning(int id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
+}
+
 }  // namespace vz

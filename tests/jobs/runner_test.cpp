@@ -228,5 +228,34 @@ TEST_F(RunnerTest, AConversionRunsBothStepsThroughTheTemporaryIso) {
     EXPECT_FALSE(fs::exists(temporary));
 }
 
+TEST_F(RunnerTest, TheTemporaryIsoIsListedFromTheStepThatReadsItUntilItIsRemoved) {
+    auto listed = [this](const std::string& file) {
+        std::ifstream in(at("temporales.txt"));
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find(file) != std::string::npos;
+    };
+    RunPlan list = plan(Format::Dax, Mode::Conversion,
+                        {{file("a.cso"), at("a.dax"), {}}, {file("b.cso"), at("b.dax"), {}}});
+    list.temporaryRecord = at("temporales.txt");
+    run(std::move(list));
+    const std::string temporary = tools.last().line.arguments.back();
+    std::ofstream(temporary) << "a medias";
+    EXPECT_FALSE(listed(temporary)) << "an unfinished one is the tool's to remove";
+    std::ofstream(temporary) << "iso entera";
+    tools.end(0);
+    EXPECT_TRUE(listed(temporary)) << "listed before the second step starts";
+    tools.end(0);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_FALSE(fs::exists(at("temporales.txt")));
+
+    // The second job's temporary ISO cannot be removed: it stays listed for the next start.
+    std::ofstream(temporary) << "iso entera";
+    system.undeletable[temporary] = "Permission denied";
+    tools.end(0);
+    tools.end(0);
+    EXPECT_TRUE(listed(temporary));
+    EXPECT_TRUE(recorder.ended);
+}
+
 }  // namespace
 }  // namespace vz
