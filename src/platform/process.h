@@ -38,6 +38,9 @@ class ToolProcess {
 // programs ("progress DONE TOTAL") instead of a terminal's progress line.
 inline constexpr const char* kProgressVariable = "VORTEL_PROGRESS";
 inline constexpr const char* kProgressLines = "lines";
+// Also named there: the program's own process id, so that a tool whose program is gone stops
+// as on a cancel instead of writing on behind it.
+inline constexpr const char* kParentVariable = "VORTEL_PARENT";
 
 // Starts the tool with no console of its own, its input empty and its output read through a
 // pipe.

@@ -22,11 +22,13 @@ std::string uniqueEventName() {
            std::to_string(++counter);
 }
 
-// The program's environment block with the progress lines asked for and the cancel event
-// named; variables the program already had under these names are replaced.
+// The program's environment block with the progress lines asked for, the cancel event named
+// and this program named as the tool's parent; variables the program already had under these
+// names are replaced.
 std::vector<char> toolEnvironment(const std::string& cancelEvent) {
     const std::string progress = std::string(kProgressVariable) + "=";
     const std::string cancel = std::string(kCancelVariable) + "=";
+    const std::string parent = std::string(kParentVariable) + "=";
     std::vector<char> block;
     auto add = [&](const std::string& entry) {
         block.insert(block.end(), entry.begin(), entry.end());
@@ -36,13 +38,15 @@ std::vector<char> toolEnvironment(const std::string& cancelEvent) {
     for (const char* entry = current; *entry; entry += std::strlen(entry) + 1) {
         std::string text(entry);
         if (_strnicmp(entry, progress.c_str(), progress.size()) != 0 &&
-            _strnicmp(entry, cancel.c_str(), cancel.size()) != 0) {
+            _strnicmp(entry, cancel.c_str(), cancel.size()) != 0 &&
+            _strnicmp(entry, parent.c_str(), parent.size()) != 0) {
             add(text);
         }
     }
     FreeEnvironmentStringsA(current);
     add(progress + kProgressLines);
     add(cancel + cancelEvent);
+    add(parent + std::to_string(GetCurrentProcessId()));
     block.push_back('\0');
     return block;
 }

@@ -1,11 +1,16 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <system_error>
+#include <thread>
 
 #include "cli/cancel.h"
+#include "cli/named_parent.h"
 #include "cli/terminal.h"
 #include "image/temporary_files.h"
+#include "image/tool_error.h"
 
 namespace vz::cli {
 namespace {
@@ -20,6 +25,25 @@ extern "C" void cancelRun(int signal) {
     // The default action now, so that the parent sees which signal ended the run.
     ::signal(signal, SIG_DFL);
     raise(signal);
+}
+
+// A program that ends leaves its children to another parent: from then on the run is
+// cancelled as by the window's "Cancelar".
+void watchParent(pid_t parent) {
+    // Ended already: nothing has been written yet.
+    if (getppid() != parent)
+        kill(getpid(), SIGTERM);
+    try {
+        std::thread([parent] {
+            while (getppid() == parent)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            kill(getpid(), SIGTERM);
+        }).detach();
+    } catch (const std::system_error& error) {
+        throw image::ToolError(
+            image::ExitCode::NotDone,
+            std::string("cannot watch the program that started it: ") + error.what());
+    }
 }
 
 }  // namespace
@@ -39,6 +63,8 @@ void watchForCancel(const char* tool) {
     // A reader that went away must not end the run with a temporary file left behind; the
     // writes fail instead, and the run finishes.
     ::signal(SIGPIPE, SIG_IGN);
+    if (long parent = namedParent())
+        watchParent(static_cast<pid_t>(parent));
 }
 
 }  // namespace vz::cli

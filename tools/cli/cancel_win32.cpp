@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cancel.h"
+#include "cli/named_parent.h"
 #include "cli/terminal.h"
 #include "image/os_file.h"
 #include "image/temporary_files.h"
@@ -16,6 +17,9 @@ namespace {
 
 char message[128];
 std::atomic<bool> cancelling{false};
+// The cancel event and the program that started the tool, whichever of them are named.
+HANDLE watched[2];
+DWORD watchedCount = 0;
 
 // Removes the temporary outputs and says so, once; false when another thread already did.
 bool abandonRun() {
@@ -33,8 +37,10 @@ BOOL WINAPI onConsoleEvent(DWORD) {
     return FALSE;
 }
 
-DWORD WINAPI waitForCancelEvent(void* event) {
-    if (WaitForSingleObject(static_cast<HANDLE>(event), INFINITE) != WAIT_OBJECT_0)
+// The event set, or the program ended: either cancels the run.
+DWORD WINAPI waitForCancel(void*) {
+    DWORD woke = WaitForMultipleObjects(watchedCount, watched, FALSE, INFINITE);
+    if (woke >= WAIT_OBJECT_0 + watchedCount)
         return 0;
     if (abandonRun())
         ExitProcess(kCancelledExit);
@@ -47,18 +53,34 @@ void watchForCancel(const char* tool) {
     std::snprintf(message, sizeof message, "%s%s: cancelled\n", stderrIsTerminal() ? "\n" : "",
                   tool);
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    const char* name = std::getenv("VORTEL_CANCEL_EVENT");
-    if (!name || !*name)
-        return;
-    HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
-    if (!event) {
-        throw image::usageError(std::string("VORTEL_CANCEL_EVENT: cannot open the event '") + name +
-                                "': " + image::os::lastError());
+    if (const char* name = std::getenv("VORTEL_CANCEL_EVENT"); name && *name) {
+        HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
+        if (!event) {
+            throw image::usageError(std::string("VORTEL_CANCEL_EVENT: cannot open the event '") +
+                                    name + "': " + image::os::lastError());
+        }
+        watched[watchedCount++] = event;
     }
-    HANDLE thread = CreateThread(nullptr, 0, waitForCancelEvent, event, 0, nullptr);
+    if (long parent = namedParent()) {
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(parent));
+        if (!process && GetLastError() != ERROR_INVALID_PARAMETER) {
+            throw image::ToolError(
+                image::ExitCode::NotDone,
+                "cannot watch the program that started it: " + image::os::lastError());
+        }
+        // No such process: the program ended before the tool could watch it.
+        if (!process) {
+            abandonRun();
+            ExitProcess(kCancelledExit);
+        }
+        watched[watchedCount++] = process;
+    }
+    if (watchedCount == 0)
+        return;
+    HANDLE thread = CreateThread(nullptr, 0, waitForCancel, nullptr, 0, nullptr);
     if (!thread) {
         throw image::ToolError(image::ExitCode::NotDone,
-                               "cannot watch the cancel event: " + image::os::lastError());
+                               "cannot watch for a cancel: " + image::os::lastError());
     }
     CloseHandle(thread);
 }

@@ -17,6 +17,8 @@ inline constexpr const char* kCommonHelp =
     "  VORTEL_PROGRESS=lines     instead of the progress line, lines \"progress DONE TOTAL\"\n"
     "                            (bytes of the input) on standard output, even with --quiet\n"
     "  VORTEL_CANCEL_EVENT=NAME  Windows: stop as on Ctrl-C when that event is set\n"
+    "  VORTEL_PARENT=PID         stop as on Ctrl-C once that program, which started the tool,\n"
+    "                            has ended\n"
     "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n"
     "  (it could not be, or memory or threads ran short), 4 the compared images differ.\n"
     "  A cancelled run removes its output and ends by its signal, or with 143 when the\n"
