@@ -2,7 +2,6 @@
 
 #include "forms/controls.h"
 #include "platform/paths.h"
-#include "platform/same_file.h"
 
 namespace vz {
 
@@ -15,7 +14,7 @@ void FreeOutputNames::takeRows(const StringGrid& list) {
 
 void FreeOutputNames::take(const std::string& path) {
     if (!path.empty())
-        taken_.insert(caselessName(fileKey(path)));
+        taken_.insert(caselessName(keys_.keyOf(path)));
 }
 
 std::string FreeOutputNames::claim(
@@ -29,8 +28,8 @@ std::string FreeOutputNames::claim(
     return output;
 }
 
-bool FreeOutputNames::taken(const std::string& path, bool renamed) const {
-    FileKey key = fileKey(path);
+bool FreeOutputNames::taken(const std::string& path, bool renamed) {
+    FileKey key = keys_.keyOf(path);
     // A renamed output replaces nothing of the user's.
     return taken_.contains(caselessName(key)) || (renamed && !key.identity.empty());
 }

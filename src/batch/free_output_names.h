@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/same_file.h"
+
 namespace vz {
 
 class StringGrid;
@@ -23,8 +25,9 @@ class FreeOutputNames {
                       const std::function<std::string(const std::string&)>& outputFor);
 
   private:
-    bool taken(const std::string& path, bool renamed) const;
+    bool taken(const std::string& path, bool renamed);
 
+    FileKeyMaker keys_;
     std::unordered_set<std::string> taken_;
 };
 

@@ -24,7 +24,7 @@ void JobRunner::start() {
     running_ = true;
     results_.assign(plan_.jobs.size(), JobResult{});
     if (plan_.mode == Mode::Conversion)
-        temporaryNames_.emplace(plan_, systemFileKeys());
+        temporaryNames_.emplace(plan_, files_);
     job_ = 0;
     startJob();
 }

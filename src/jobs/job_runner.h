@@ -107,6 +107,7 @@ class JobRunner {
     std::size_t job_ = 0;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    SystemFileKeys files_;
     std::optional<TemporaryNames> temporaryNames_;  // in a conversion
     TemporaryRecord record_;
     std::string temporary_;

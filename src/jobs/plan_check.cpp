@@ -9,11 +9,6 @@
 namespace vz {
 namespace {
 
-class SystemFileKeys final : public FileKeys {
-  public:
-    FileKey keyOf(const std::string& path) const override { return fileKey(path); }
-};
-
 // The rows that read a file, by its name and by its identity: a run of many rows is checked
 // in one pass, not row against row.
 class Readers {
@@ -45,11 +40,6 @@ class Readers {
 };
 
 }  // namespace
-
-const FileKeys& systemFileKeys() {
-    static const SystemFileKeys keys;
-    return keys;
-}
 
 PlanCheck checkPlan(const RunPlan& plan, const FileKeys& files) {
     const std::size_t count = plan.jobs.size();

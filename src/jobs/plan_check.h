@@ -25,8 +25,14 @@ class FileKeys {
     virtual FileKey keyOf(const std::string& path) const = 0;
 };
 
-// The file system's own answers.
-const FileKeys& systemFileKeys();
+// The file system's own answers, for one look at a run: each folder is worked out once.
+class SystemFileKeys final : public FileKeys {
+  public:
+    FileKey keyOf(const std::string& path) const override { return maker_.keyOf(path); }
+
+  private:
+    mutable FileKeyMaker maker_;
+};
 
 struct PlanCheck {
     // For each row, why it is refused; empty when it may run.

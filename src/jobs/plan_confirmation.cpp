@@ -8,7 +8,7 @@
 namespace vz {
 
 bool confirmPlan(RunPlan& plan, MessageDialog& dialog) {
-    PlanCheck check = checkPlan(plan, systemFileKeys());
+    PlanCheck check = checkPlan(plan, SystemFileKeys());
     for (std::size_t row = 0; row < plan.jobs.size(); ++row)
         plan.jobs[row].refusal = std::move(check.refusals[row]);
     const std::size_t existing = check.existingOutputs.size();

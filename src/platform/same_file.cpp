@@ -1,8 +1,25 @@
 #include "platform/same_file.h"
 
 #include "platform/ascii.h"
+#include "platform/paths.h"
+#include "platform/same_file_parts.h"
 
 namespace vz {
+
+FileKey fileKey(const std::string& path) {
+    if (path.empty())
+        return {};
+    return keyInFolder(fullFolderName(folderPart(path)), path);
+}
+
+FileKey FileKeyMaker::keyOf(const std::string& path) {
+    if (path.empty())
+        return {};
+    auto [folder, added] = folders_.try_emplace(folderPart(path));
+    if (added)
+        folder->second = fullFolderName(folder->first);
+    return keyInFolder(folder->second, path);
+}
 
 bool sameFile(const FileKey& first, const FileKey& second) {
     if (first.name.empty() || second.name.empty())

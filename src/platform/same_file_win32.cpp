@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "platform/same_file.h"
+#include "platform/paths.h"
+#include "platform/same_file_parts.h"
 
 namespace vz {
 namespace {
@@ -23,22 +24,33 @@ std::string identityOf(const std::string& path) {
                           info.nFileIndexLow);
 }
 
-// The full name in upper case, as the file systems of Windows compare names.
+// In upper case, as the file systems of Windows compare names.
+std::string upper(const std::string& text) {
+    std::string result(text.size(), '\0');
+    int mapped =
+        LCMapStringA(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
+                     result.data(), static_cast<int>(result.size()));
+    return mapped == static_cast<int>(text.size()) ? result : text;
+}
+
 std::string fullName(const std::string& path) {
     char buffer[MAX_PATH * 4];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    std::string name = length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
-    int mapped = LCMapStringA(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.c_str(),
-                              static_cast<int>(name.size()), buffer, sizeof buffer);
-    return mapped > 0 ? std::string(buffer, static_cast<std::size_t>(mapped)) : name;
+    DWORD length =
+        GetFullPathNameA(path.empty() ? "." : path.c_str(), sizeof buffer, buffer, nullptr);
+    return upper(length > 0 && length < sizeof buffer ? std::string(buffer, length) : path);
 }
 
 }  // namespace
 
-FileKey fileKey(const std::string& path) {
-    if (path.empty())
-        return {};
-    return {fullName(path), identityOf(path)};
+std::string fullFolderName(const std::string& folder) {
+    return joinPath(fullName(folder), "");
+}
+
+FileKey keyInFolder(const std::string& folderName, const std::string& path) {
+    const std::string name = namePart(path);
+    // The system's full name also drops the blanks and dots a name ends in.
+    const bool plain = !name.empty() && name.back() != '.' && name.back() != ' ';
+    return {plain ? folderName + upper(name) : fullName(path), identityOf(path)};
 }
 
 }  // namespace vz
