@@ -345,11 +345,12 @@ TEST_F(JobRunnerTest, OneQuestionBeforeReplacingOutputsThatAreThere) {
 TEST_F(JobRunnerTest, ASingleReplacedOutputIsNamedInTheSingular) {
     form.formatocso.click();
     form.pausaresumen.click();
-    single(file("juego.iso"), file("juego.cso", "antigua"));
+    const std::string input = file("juego.iso");
+    single(input, file("juego.cso", "antigua"));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               "Ya existe 1 archivo de salida. ¿Reemplazarlo?\n\n" + at("juego.cso"));
-    EXPECT_EQ(contentOf(at("juego.cso")), "imagen") << "\"OK\" replaces it";
+    EXPECT_EQ(calls(), Calls{"ciso|6|" + input + "|" + at("juego.cso")}) << "\"OK\" runs the job";
 }
 
 TEST_F(JobRunnerTest, AnInputThatCannotBeDeletedIsReportedAndTheResultsStay) {
