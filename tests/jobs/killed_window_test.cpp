@@ -84,9 +84,7 @@ TEST_F(KilledWindow, DuringTheSecondStepTheToolStopsAndTheNextStartRemovesTheTem
     test::ScriptedHost host;
     test::FakeSystem system;
     system.executable = VZ_PROGRAM_DIR "/vortel";
-    system.programFolderWritable = false;
-    fs::remove_all(system.configFolder);
-    system.configFolder = config.string() + "/";
+    system.keepSettingsIn(config.string() + "/");
     TPrincipal next{host, system};
     next.create("");
     EXPECT_EQ(test::folderEntries(games), Names{"juego.cso"});

@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -54,9 +53,7 @@ int main(int argc, char** argv) {
     vz::test::ScriptedHost host;
     vz::test::FakeSystem system;
     system.executable = VZ_PROGRAM_DIR "/vortel";
-    system.programFolderWritable = false;
-    std::filesystem::remove_all(system.configFolder);
-    system.configFolder = argv[1];
+    system.keepSettingsIn(argv[1]);
     // Leaves without cleaning up: the settings folder is the test's.
     auto fail = [](int code) { std::_Exit(code); };
     vz::TPrincipal form{host, system};

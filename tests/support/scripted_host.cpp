@@ -102,6 +102,13 @@ FakeSystem::~FakeSystem() {
     std::filesystem::remove_all(configFolder, ignored);
 }
 
+void FakeSystem::keepSettingsIn(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(configFolder, ignored);
+    configFolder = folder;
+    programFolderWritable = false;
+}
+
 std::string FakeSystem::executablePath() {
     if (failExecutablePath)
         throw Error("executable path unavailable");

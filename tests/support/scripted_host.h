@@ -103,6 +103,9 @@ class FakeSystem : public System {
     // The program folder counts as writable unless told otherwise; the rest is real.
     bool programFolderWritable = true;
     std::string configFolder;  // a fresh folder of its own, removed with the fake
+    // The settings, and what lives beside them, in `folder` (ending in a separator) instead,
+    // as where the program folder cannot be written; the folder goes with the fake.
+    void keepSettingsIn(const std::string& folder);
     bool folderWritable(const std::string& folder) override;
     bool installed = false;
     bool installedCopy() override { return installed; }

@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -17,8 +18,16 @@ namespace {
 
 char message[128];
 std::size_t messageLength = 0;
+pid_t parent = 0;
+
+std::atomic<bool> cancelling{false};
 
 extern "C" void cancelRun(int signal) {
+    // A second cancel, on another thread, waits for the first to end the process.
+    if (cancelling.exchange(true)) {
+        for (;;)
+            pause();
+    }
     image::abandonOutputs();
     ssize_t ignored = write(STDERR_FILENO, message, messageLength);
     (void)ignored;
@@ -29,15 +38,21 @@ extern "C" void cancelRun(int signal) {
 
 // A program that ends leaves its children to another parent: from then on the run is
 // cancelled as by the window's "Cancelar".
-void watchParent(pid_t parent) {
-    // Ended already: nothing has been written yet.
+void cancelOnceParentGone() {
     if (getppid() != parent)
-        kill(getpid(), SIGTERM);
+        raise(SIGTERM);
+}
+
+void watchParent() {
+    // Ended already: nothing has been written yet.
+    cancelOnceParentGone();
+    image::setLastLookBeforeCommit(cancelOnceParentGone);
     try {
-        std::thread([parent] {
-            while (getppid() == parent)
+        std::thread([] {
+            for (;;) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            kill(getpid(), SIGTERM);
+                cancelOnceParentGone();
+            }
         }).detach();
     } catch (const std::system_error& error) {
         throw image::ToolError(
@@ -63,8 +78,10 @@ void watchForCancel(const char* tool) {
     // A reader that went away must not end the run with a temporary file left behind; the
     // writes fail instead, and the run finishes.
     ::signal(SIGPIPE, SIG_IGN);
-    if (long parent = namedParent())
-        watchParent(static_cast<pid_t>(parent));
+    if (long named = namedParent()) {
+        parent = static_cast<pid_t>(named);
+        watchParent();
+    }
 }
 
 }  // namespace vz::cli

@@ -20,6 +20,7 @@ std::atomic<bool> cancelling{false};
 // The cancel event and the program that started the tool, whichever of them are named.
 HANDLE watched[2];
 DWORD watchedCount = 0;
+HANDLE parent = nullptr;
 
 // Removes the temporary outputs and says so, once; false when another thread already did.
 bool abandonRun() {
@@ -35,6 +36,11 @@ bool abandonRun() {
 BOOL WINAPI onConsoleEvent(DWORD) {
     abandonRun();
     return FALSE;
+}
+
+void cancelOnceParentGone() {
+    if (WaitForSingleObject(parent, 0) == WAIT_OBJECT_0 && abandonRun())
+        ExitProcess(kCancelledExit);
 }
 
 // The event set, or the program ended: either cancels the run.
@@ -61,8 +67,8 @@ void watchForCancel(const char* tool) {
         }
         watched[watchedCount++] = event;
     }
-    if (long parent = namedParent()) {
-        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(parent));
+    if (long named = namedParent()) {
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(named));
         if (!process && GetLastError() != ERROR_INVALID_PARAMETER) {
             throw image::ToolError(
                 image::ExitCode::NotDone,
@@ -73,7 +79,9 @@ void watchForCancel(const char* tool) {
             abandonRun();
             ExitProcess(kCancelledExit);
         }
+        parent = process;
         watched[watchedCount++] = process;
+        image::setLastLookBeforeCommit(cancelOnceParentGone);
     }
     if (watchedCount == 0)
         return;
