@@ -1,13 +1,18 @@
 // Loading and saving a list of 100,000 jobs, and showing it in the window's grid, against
-// plain line-by-line file I/O measured in the same run. Not a test: it prints figures.
+// plain line-by-line file I/O measured in the same run; and checking the plan of a run of
+// 100,000 jobs against one stat of each of its paths. Not a test: it prints figures.
+#include <sys/stat.h>
 #include <QApplication>
 #include <QTableView>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "jobs/job_runner.h"
+#include "jobs/plan_check.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "timing.h"
@@ -73,6 +78,29 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     });
 
+    // A run as a user has it: the inputs are there, the outputs not yet.
+    fs::create_directories(folder / "juegos");
+    vz::RunPlan plan;
+    plan.format = &vz::traitsOf(vz::Format::Dax);
+    plan.listRun = true;
+    for (int i = 0; i < jobs; ++i) {
+        std::string name = (folder / "juegos" / ("juego " + std::to_string(i))).string();
+        std::ofstream(name + ".iso").put('x');
+        plan.jobs.push_back({name + ".iso", name + ".dax", {}});
+    }
+    double statted = seconds([&] {
+        struct stat info {};
+        for (const vz::RunJob& job : plan.jobs) {
+            stat(job.source.c_str(), &info);
+            stat(job.output.c_str(), &info);
+        }
+    });
+    vz::PlanCheck check;
+    double checked = seconds([&] { check = vz::checkPlan(plan, vz::SystemFileKeys()); });
+    std::size_t refused = 0;
+    for (const std::string& refusal : check.refusals)
+        refused += !refusal.empty();
+
     std::printf("list of %d jobs (%.1f MiB)\n", jobs,
                 static_cast<double>(fs::file_size(list)) / 1048576.0);
     std::printf("%-44s %8.1f ms\n", "baseline: getline read into a vector", plainRead * 1e3);
@@ -84,6 +112,10 @@ int main(int argc, char** argv) {
     std::printf("%-44s %8.1f ms\n", "load, show, scroll to the end and back", shown * 1e3);
     std::printf("saved list byte-identical in size: %s; grid rows: %d\n", same ? "yes" : "NO",
                 grid->model()->rowCount());
+    std::printf("%-44s %8.1f ms\n", "baseline: stat of every input and output", statted * 1e3);
+    std::printf("%-44s %8.1f ms  x%.2f of baseline\n", "the plan check before the run",
+                checked * 1e3, checked / statted);
+    std::printf("rows refused: %zu\n", refused);
     fs::remove_all(folder);
     return 0;
 }

@@ -2,17 +2,17 @@
 #include <algorithm>
 #include <iterator>
 
+#include "batch/free_output_names.h"
 #include "platform/ascii.h"
 #include "platform/error.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "shell/path_list.h"
 #include "shell/principal.h"
 
 namespace vz {
 namespace {
-
-constexpr std::size_t kNamesShown = 10;
 
 // The extension of the images the mode takes as input, as its input picker offers them.
 std::string inputExtension(Mode mode, const FormatTraits& chosen) {
@@ -99,15 +99,6 @@ std::vector<std::string> imagesIn(const std::string& folder, const std::string& 
     return names;
 }
 
-std::string namesOf(const std::vector<std::string>& paths) {
-    std::string text;
-    for (std::size_t i = 0; i < paths.size() && i < kNamesShown; ++i)
-        text += paths[i] + "\n";
-    if (paths.size() > kNamesShown)
-        text += "y " + std::to_string(paths.size() - kNamesShown) + " más\n";
-    return text;
-}
-
 }  // namespace
 
 void TPrincipal::FormDropFiles(const std::vector<std::string>& paths) {
@@ -141,14 +132,22 @@ void TPrincipal::addJobsFor(const std::vector<std::string>& paths) {
             refused.push_back(path);
         inputs.insert(inputs.end(), found.begin(), found.end());
     }
+    FreeOutputNames outputs;
+    if (!listEmpty())
+        outputs.takeRows(suiStringGrid1);
     for (const std::string& input : inputs)
-        appendJob(input, outputFor(input, *chosen));
+        outputs.take(input);
+    for (const std::string& input : inputs) {
+        appendJob(input, outputs.claim(input, [&](const std::string& named) {
+            return outputFor(named, *chosen);
+        }));
+    }
     if (!inputs.empty())
         usarlotes.setChecked(true);
     if (refused.empty())
         return;
     MiMensaje.show("Archivos no Admitidos",
-                   "No se pueden usar:\n" + namesOf(refused) +
+                   "No se pueden usar:\n" + pathList(refused) +
                        "\nSuelte un archivo .ISO, .DAX, .CSO o .LVT para abrirlo, o archivos " +
                        upperAscii(extension) +
                        " y carpetas que los contengan para añadirlos a la lista.",

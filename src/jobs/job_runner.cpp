@@ -1,8 +1,6 @@
 #include "jobs/job_runner.h"
 
 #include "jobs/progress_line.h"
-#include "jobs/tool_failure.h"
-#include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
 
@@ -13,7 +11,8 @@ JobRunner::JobRunner(RunPlan plan, System& system, Post post, RunListener& liste
       system_(system),
       post_(std::move(post)),
       listener_(listener),
-      self_(std::make_shared<JobRunner*>(this)) {}
+      self_(std::make_shared<JobRunner*>(this)),
+      record_(plan_.temporaryRecord, system) {}
 
 JobRunner::~JobRunner() {
     *self_ = nullptr;
@@ -24,6 +23,8 @@ JobRunner::~JobRunner() {
 void JobRunner::start() {
     running_ = true;
     results_.assign(plan_.jobs.size(), JobResult{});
+    if (plan_.mode == Mode::Conversion)
+        temporaryNames_.emplace(plan_, files_);
     job_ = 0;
     startJob();
 }
@@ -43,9 +44,8 @@ void JobRunner::startJob() {
     }
     const RunJob& job = plan_.jobs[job_];
     listener_.jobStarted(job_, plan_.jobs.size(), job);
-    // Writing the output would destroy the input before it is read.
-    if (sameFile(job.source, job.output)) {
-        results_[job_] = {JobOutcome::Failed, kOutputIsInput, {}};
+    if (!job.refusal.empty()) {
+        results_[job_] = {.outcome = JobOutcome::Failed, .message = job.refusal};
         endJob();
         return;
     }
@@ -53,7 +53,7 @@ void JobRunner::startJob() {
     temporary_.clear();
     std::string input = job.source;
     if (plan_.mode == Mode::Conversion) {
-        temporary_ = freeTemporaryPath(job);
+        temporary_ = temporaryNames_->pathFor(job);
         const FormatTraits& partner = traitsOf(plan_.format->partner);
         steps_.push_back(
             {StepKind::Unpack, unpackLine(partner.tool, plan_.programFolder, input, temporary_)});
@@ -75,6 +75,9 @@ void JobRunner::startJob() {
 
 void JobRunner::startStep() {
     const Step& step = steps_[step_];
+    // From here on the temporary ISO is complete: a crash would leave it behind.
+    if (step.kind == StepKind::Convert && !temporary_.empty())
+        record_.add(temporary_);
     listener_.stepStarted(static_cast<int>(step_) + 1, static_cast<int>(steps_.size()), step.kind);
     EjecutarYEsperar(step.line);
 }
@@ -142,15 +145,17 @@ void JobRunner::toolEnded(int exitCode) {
 
 void JobRunner::endJob() {
     const RunJob& job = plan_.jobs[job_];
-    if (!temporary_.empty())
-        system_.deleteFile(temporary_);
+    // A temporary ISO that could not be removed stays listed, for the next start.
+    if (!temporary_.empty() && !system_.deleteFile(temporary_).has_value())
+        record_.forget(temporary_);
     // The user's input goes only when every tool run of the job succeeded and the output is
     // there, and is another file.
-    if (plan_.deleteInput && results_[job_].outcome == JobOutcome::Done &&
-        system_.fileExists(job.output) && !sameFile(job.source, job.output)) {
-        system_.deleteFile(job.source);
+    JobResult& result = results_[job_];
+    if (plan_.deleteInput && result.outcome == JobOutcome::Done && system_.fileExists(job.output) &&
+        !sameFile(job.source, job.output)) {
+        result.inputKept = system_.deleteFile(job.source).value_or("");
     }
-    listener_.jobEnded(job_, job, results_[job_]);
+    listener_.jobEnded(job_, job, result);
     ++job_;
     startJob();
 }
@@ -158,18 +163,6 @@ void JobRunner::endJob() {
 void JobRunner::endRun() {
     running_ = false;
     listener_.runEnded(results_, cancelled_);
-}
-
-std::string JobRunner::freeTemporaryPath(const RunJob& job) const {
-    std::string wanted =
-        plan_.listRun ? folderPart(job.source) + "temp.iso" : changeExtension(job.output, ".iso");
-    auto taken = [&](const std::string& path) {
-        return system_.fileExists(path) || sameFile(path, job.output) || sameFile(path, job.source);
-    };
-    std::string candidate = wanted;
-    for (int n = 1; taken(candidate); ++n)
-        candidate = changeExtension(wanted, "") + "-" + std::to_string(n) + ".iso";
-    return candidate;
 }
 
 }  // namespace vz

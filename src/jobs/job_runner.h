@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "jobs/command_lines.h"
+#include "jobs/plan_check.h"
+#include "jobs/temporary_record.h"
 #include "jobs/tool_failure.h"
 #include "platform/process.h"
 #include "shell/formats.h"
@@ -23,6 +25,7 @@ struct RunJob {
     std::string source;  // the input as the user named it; a conversion reads a temporary ISO
     std::string output;
     std::optional<std::string> log;
+    std::string refusal{};  // why the job is not run; empty when it is
 };
 
 // Everything the runner needs, read from the window once.
@@ -34,12 +37,12 @@ struct RunPlan {
     MainLine pieces;  // the option pieces of every main line; the paths are the job's
     bool deleteInput = false;
     std::vector<RunJob> jobs;
+    // Where the temporary ISOs are listed while they exist; empty for nowhere.
+    std::string temporaryRecord;
 };
 
 enum class JobOutcome { Done, Failed, Cancelled, Skipped };
 
-// Why a job whose output names its own input is refused.
-inline constexpr const char* kOutputIsInput = "la salida es el mismo archivo que la entrada";
 // Why an input whose output did not compare equal was kept.
 inline constexpr const char* kOutputDiffers =
     "la salida no coincide con la entrada; la entrada no se ha borrado";
@@ -49,7 +52,8 @@ struct JobResult {
     // Why it failed, in Spanish where the tool named the kind of failure (tool_failure.h).
     std::string message;
     // What the tools said besides their progress and the failure the message gives.
-    std::vector<std::string> summary;
+    std::vector<std::string> summary{};
+    std::string inputKept{};  // why the input to be deleted is still there
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing
@@ -96,9 +100,6 @@ class JobRunner {
     void toolEnded(int exitCode);
     void endJob();
     void endRun();
-    // The temporary ISO never takes the name of a file that is already there, nor the job's
-    // output or input.
-    std::string freeTemporaryPath(const RunJob& job) const;
 
     RunPlan plan_;
     System& system_;
@@ -109,6 +110,9 @@ class JobRunner {
     std::size_t job_ = 0;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    SystemFileKeys files_;
+    std::optional<TemporaryNames> temporaryNames_;  // in a conversion
+    TemporaryRecord record_;
     std::string temporary_;
     std::unique_ptr<ToolProcess> tool_;
     std::chrono::steady_clock::time_point stepStart_;

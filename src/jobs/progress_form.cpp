@@ -92,6 +92,8 @@ void TProgreso::showResult(const std::string& input, const std::string& output,
     switch (result.outcome) {
         case JobOutcome::Done:
             line += "correcto";
+            if (!result.inputKept.empty())
+                line += "; la entrada no se pudo borrar: " + result.inputKept;
             barraProgreso.setPosition(100);
             break;
         case JobOutcome::Failed:

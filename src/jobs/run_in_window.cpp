@@ -4,8 +4,10 @@
 #include "forms/dispatch.h"
 #include "forms/host.h"
 #include "jobs/job_runner.h"
+#include "jobs/plan_confirmation.h"
 #include "jobs/progress_form.h"
 #include "jobs/run_report.h"
+#include "jobs/temporary_record.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
@@ -50,20 +52,26 @@ class WindowRunView final : public RunListener {
 std::string endText(const std::vector<JobResult>& results, bool cancelled) {
     std::size_t done = 0;
     std::size_t failed = 0;
+    std::size_t kept = 0;
     for (const JobResult& result : results) {
         done += result.outcome == JobOutcome::Done;
         failed += result.outcome == JobOutcome::Failed;
+        kept += !result.inputKept.empty();
     }
     std::string text = cancelled ? "Cancelado: " : "Terminado: ";
     text += std::to_string(done) + (done == 1 ? " correcto" : " correctos");
     if (failed > 0)
         text += ", " + std::to_string(failed) + " con errores";
+    if (kept > 0)
+        text += ", " + std::to_string(kept) +
+                (kept == 1 ? " entrada sin borrar" : " entradas sin borrar");
     return text;
 }
 
-bool anyFailed(const std::vector<JobResult>& results) {
+// A failure, or an input that should have gone and is still there.
+bool needsReading(const std::vector<JobResult>& results) {
     for (const JobResult& result : results) {
-        if (result.outcome == JobOutcome::Failed)
+        if (result.outcome == JobOutcome::Failed || !result.inputKept.empty())
             return true;
     }
     return false;
@@ -103,6 +111,7 @@ RunPlan TPrincipal::runPlan(const FormatTraits& chosen, bool listRun) const {
     plan.listRun = listRun;
     plan.programFolder = programFolder_;
     plan.deleteInput = BorrarIsoFin.checked();
+    plan.temporaryRecord = temporaryRecordBeside(settingsPath());
     const bool decompress = plan.mode == Mode::Descomprimir;
     plan.pieces.wait = !listRun && pausaresumen.checked();
     plan.pieces.decompress = decompress;
@@ -148,6 +157,8 @@ void TPrincipal::IniciarClick() {
         return;
     }
     RunPlan plan = runPlan(*chosen, listRun);
+    if (!confirmPlan(plan, MiMensaje))
+        return;
     // In a single job the loader configuration window comes first, while the window is shown.
     if (!listRun && chosen->loaderOptions && plan.mode != Mode::Descomprimir && creaini.checked() &&
         configurationForm_) {
@@ -189,7 +200,7 @@ void TPrincipal::runEnded(const std::vector<JobResult>& results, bool cancelled)
         close();
         return;
     }
-    const bool failed = anyFailed(results);
+    const bool failed = needsReading(results);
     if (!cancelled && run.powerOff) {
         // Nobody is there to read a failure: it waits for the next start.
         if (failed)

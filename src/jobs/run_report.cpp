@@ -29,11 +29,12 @@ void TPrincipal::showLastRunReport() {
     std::optional<std::string> report = readFileIfPresent(path);
     if (!report)
         return;
-    system.deleteFile(path);
     MiMensaje.show(
         "Resultado de la última conversión",
         "La última conversión terminó con errores antes de apagar el equipo:\r\n\r\n" + *report,
         MessageIcon::Warning, 1);
+    // Only once it has been read: a start that ends before keeps it for the next.
+    system.deleteFile(path);
 }
 
 }  // namespace vz

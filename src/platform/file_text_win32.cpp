@@ -1,18 +1,14 @@
 #include <windows.h>
 
 #include "platform/error.h"
+#include "platform/error_text_win32.h"
 #include "platform/file_text.h"
 
 namespace vz {
 namespace {
 
 std::string reason() {
-    char text[512];
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, GetLastError(), 0, text, sizeof text, nullptr);
-    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
-        --length;
-    return std::string(text, length);
+    return systemErrorText(GetLastError());
 }
 
 Error cannotCreate(const std::string& path, const std::string& why) {

@@ -38,10 +38,17 @@ class ToolProcess {
 // programs ("progress DONE TOTAL") instead of a terminal's progress line.
 inline constexpr const char* kProgressVariable = "VORTEL_PROGRESS";
 inline constexpr const char* kProgressLines = "lines";
+// Also named there: the program's own process id, so that a tool whose program is gone stops
+// as on a cancel instead of writing on behind it.
+inline constexpr const char* kParentVariable = "VORTEL_PARENT";
 
 // Starts the tool with no console of its own, its input empty and its output read through a
 // pipe.
 std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvents events);
+
+// This program's process id, and whether a process with that id is running.
+int ownProcessId();
+bool processRunning(int id);
 
 // Starts a helper program of the platform's own and blocks until it ends: its exit code, or -1
 // when it cannot be started. Never for a tool of a run, which must not block the windows.

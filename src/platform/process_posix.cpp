@@ -17,15 +17,20 @@ extern char** environ;
 namespace vz {
 namespace {
 
-// The program's environment with the tool's progress lines asked for.
+// The program's environment with the tool's progress lines asked for and this program named
+// as the tool's parent; variables the program already had under these names are replaced.
 std::vector<std::string> toolEnvironment() {
     std::vector<std::string> variables;
-    const std::string prefix = std::string(kProgressVariable) + "=";
+    const std::string progress = std::string(kProgressVariable) + "=";
+    const std::string parent = std::string(kParentVariable) + "=";
     for (char** entry = environ; *entry; ++entry) {
-        if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0)
+        if (std::strncmp(*entry, progress.c_str(), progress.size()) != 0 &&
+            std::strncmp(*entry, parent.c_str(), parent.size()) != 0) {
             variables.emplace_back(*entry);
+        }
     }
-    variables.push_back(prefix + kProgressLines);
+    variables.push_back(progress + kProgressLines);
+    variables.push_back(parent + std::to_string(getpid()));
     return variables;
 }
 
@@ -119,6 +124,15 @@ class PosixTool final : public ToolProcess {
 
 std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvents events) {
     return std::make_unique<PosixTool>(line, std::move(events));
+}
+
+int ownProcessId() {
+    return getpid();
+}
+
+bool processRunning(int id) {
+    // EPERM: it runs, as another user's.
+    return id > 0 && (kill(id, 0) == 0 || errno == EPERM);
 }
 
 }  // namespace vz

@@ -22,11 +22,13 @@ std::string uniqueEventName() {
            std::to_string(++counter);
 }
 
-// The program's environment block with the progress lines asked for and the cancel event
-// named; variables the program already had under these names are replaced.
+// The program's environment block with the progress lines asked for, the cancel event named
+// and this program named as the tool's parent; variables the program already had under these
+// names are replaced.
 std::vector<char> toolEnvironment(const std::string& cancelEvent) {
     const std::string progress = std::string(kProgressVariable) + "=";
     const std::string cancel = std::string(kCancelVariable) + "=";
+    const std::string parent = std::string(kParentVariable) + "=";
     std::vector<char> block;
     auto add = [&](const std::string& entry) {
         block.insert(block.end(), entry.begin(), entry.end());
@@ -36,13 +38,15 @@ std::vector<char> toolEnvironment(const std::string& cancelEvent) {
     for (const char* entry = current; *entry; entry += std::strlen(entry) + 1) {
         std::string text(entry);
         if (_strnicmp(entry, progress.c_str(), progress.size()) != 0 &&
-            _strnicmp(entry, cancel.c_str(), cancel.size()) != 0) {
+            _strnicmp(entry, cancel.c_str(), cancel.size()) != 0 &&
+            _strnicmp(entry, parent.c_str(), parent.size()) != 0) {
             add(text);
         }
     }
     FreeEnvironmentStringsA(current);
     add(progress + kProgressLines);
     add(cancel + cancelEvent);
+    add(parent + std::to_string(GetCurrentProcessId()));
     block.push_back('\0');
     return block;
 }
@@ -135,6 +139,19 @@ class Win32Tool final : public ToolProcess {
 
 std::unique_ptr<ToolProcess> startToolProcess(const CommandLine& line, ToolEvents events) {
     return std::make_unique<Win32Tool>(line, std::move(events));
+}
+
+int ownProcessId() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+
+bool processRunning(int id) {
+    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
+    if (!process)
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+    CloseHandle(process);
+    return running;
 }
 
 }  // namespace vz

@@ -2,49 +2,55 @@
 
 #include <string>
 
-#include "platform/same_file.h"
+#include "platform/paths.h"
+#include "platform/same_file_parts.h"
 
 namespace vz {
 namespace {
 
-struct Identity {
-    DWORD volume = 0;
-    DWORD high = 0;
-    DWORD low = 0;
-};
-
-bool identityOf(const std::string& path, Identity& identity) {
+std::string identityOf(const std::string& path) {
     HANDLE file =
         CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return false;
+        return "";
     BY_HANDLE_FILE_INFORMATION info{};
     bool known = GetFileInformationByHandle(file, &info);
     CloseHandle(file);
-    identity = {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-    return known;
+    if (!known)
+        return "";
+    return std::to_string(info.dwVolumeSerialNumber) + ":" +
+           std::to_string((static_cast<unsigned long long>(info.nFileIndexHigh) << 32) |
+                          info.nFileIndexLow);
+}
+
+// In upper case, as the file systems of Windows compare names.
+std::string upper(const std::string& text) {
+    std::string result(text.size(), '\0');
+    int mapped =
+        LCMapStringA(LOCALE_INVARIANT, LCMAP_UPPERCASE, text.c_str(), static_cast<int>(text.size()),
+                     result.data(), static_cast<int>(result.size()));
+    return mapped == static_cast<int>(text.size()) ? result : text;
 }
 
 std::string fullName(const std::string& path) {
     char buffer[MAX_PATH * 4];
-    DWORD length = GetFullPathNameA(path.c_str(), sizeof buffer, buffer, nullptr);
-    return length > 0 && length < sizeof buffer ? std::string(buffer, length) : path;
+    DWORD length =
+        GetFullPathNameA(path.empty() ? "." : path.c_str(), sizeof buffer, buffer, nullptr);
+    return upper(length > 0 && length < sizeof buffer ? std::string(buffer, length) : path);
 }
 
 }  // namespace
 
-bool sameFile(const std::string& first, const std::string& second) {
-    if (first.empty() || second.empty())
-        return false;
-    Identity a;
-    Identity b;
-    if (identityOf(first, a) && identityOf(second, b))
-        return a.volume == b.volume && a.high == b.high && a.low == b.low;
-    std::string x = fullName(first);
-    std::string y = fullName(second);
-    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()),
-                          y.c_str(), static_cast<int>(y.size())) == CSTR_EQUAL;
+std::string fullFolderName(const std::string& folder) {
+    return joinPath(fullName(folder), "");
+}
+
+FileKey keyInFolder(const std::string& folderName, const std::string& path) {
+    const std::string name = namePart(path);
+    // The system's full name also drops the blanks and dots a name ends in.
+    const bool plain = !name.empty() && name.back() != '.' && name.back() != ' ';
+    return {plain ? folderName + upper(name) : fullName(path), identityOf(path)};
 }
 
 }  // namespace vz

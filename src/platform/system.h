@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/process.h"
@@ -16,8 +17,9 @@ class System {
     // The running executable's own full path.
     virtual std::string executablePath() = 0;
     virtual bool fileExists(const std::string& path) = 0;
-    // Deletes a file; false when it did not exist or could not be deleted.
-    virtual bool deleteFile(const std::string& path) = 0;
+    // Deletes a file: nothing once it is gone (or when there was none), otherwise the
+    // system's reason why it is still there.
+    virtual std::optional<std::string> deleteFile(const std::string& path) = 0;
     virtual bool folderWritable(const std::string& folder) = 0;
     // A copy installed with the system's packages or an install step, whose folder the
     // program never writes.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,7 +111,11 @@ class PosixSystem final : public System {
         return !entry.empty() && fileExists(entry);
     }
 
-    bool deleteFile(const std::string& path) override { return unlink(path.c_str()) == 0; }
+    std::optional<std::string> deleteFile(const std::string& path) override {
+        if (unlink(path.c_str()) == 0 || errno == ENOENT)
+            return std::nullopt;
+        return std::strerror(errno);
+    }
 
     bool folderWritable(const std::string& folder) override {
         return access(folder.c_str(), W_OK | X_OK) == 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/error.h"
+#include "platform/error_text_win32.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -46,7 +47,14 @@ class Win32System final : public System {
         return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
-    bool deleteFile(const std::string& path) override { return DeleteFileA(path.c_str()); }
+    std::optional<std::string> deleteFile(const std::string& path) override {
+        if (DeleteFileA(path.c_str()))
+            return std::nullopt;
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return std::nullopt;
+        return systemErrorText(error);
+    }
 
     bool folderWritable(const std::string& folder) override {
         // Only trying tells: Program Files refuses ordinary users whatever the attributes say.

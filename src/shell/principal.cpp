@@ -22,6 +22,7 @@ void TPrincipal::FormCreate(const std::string& argument) {
     suiStatusBar1.setPanelText(1, std::string("v") + kProgramVersion);
     programFolder_ = folderPart(system.executablePath());
     endSoundPath_ = inProgramFolder({"xtras", "convfin.wav"});
+    removeUnfinishedTemporaries();
     loadSettings();
     PaneLotes.setCollapsed(true);
     AbrirArchivo(argument);

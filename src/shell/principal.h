@@ -88,6 +88,8 @@ class TPrincipal : public Form {
     TProgreso* progressForm() const;
     // What a run that powered the machine off left to be read, shown once.
     void showLastRunReport();
+    // The temporary ISOs of runs that did not end, removed at start.
+    void removeUnfinishedTemporaries();
     // The loader configuration window that a single DAX job shows first.
     Form* configurationForm() const { return configurationForm_; }
     void setConfigurationForm(Form& form) { configurationForm_ = &form; }

@@ -153,6 +153,38 @@ TEST_F(DroppedFiles, JobsGoAfterThoseInTheList) {
                           {at("carpeta/Disco 1.iso"), at("carpeta/Disco 1.dax")}}));
 }
 
+TEST_F(DroppedFiles, AnOutputAnotherRowWritesIsRenamedToAFreeName) {
+    std::ofstream(dir / "juego-1.dax") << "de otro";
+    test::setGridRows(form.suiStringGrid1, {{at("otro.iso"), at("JUEGO.DAX")}});
+    form.FormDropFiles({at("juego.iso"), at("carpeta/Disco 1.iso")});
+    EXPECT_EQ(test::gridRows(form.suiStringGrid1),
+              (test::Rows{{at("otro.iso"), at("JUEGO.DAX")},
+                          {at("juego.iso"), at("juego-2.dax")},
+                          {at("carpeta/Disco 1.iso"), at("carpeta/Disco 1.dax")}}))
+        << "a renamed output is not a file either";
+}
+
+TEST_F(DroppedFiles, AnEmptyListLeavesItsNamesFree) {
+    test::setGridRows(form.suiStringGrid1, {{"", ""}, {at("otro.iso"), at("juego.dax")}});
+    form.FormDropFiles({at("juego.iso"), at("vacia")});
+    EXPECT_EQ(test::gridRows(form.suiStringGrid1),
+              (test::Rows{{at("juego.iso"), at("juego.dax")}}));
+}
+
+#ifndef _WIN32
+TEST_F(DroppedFiles, ImagesThatDifferOnlyInLetterCaseGetOutputsOfTheirOwn) {
+    fs::create_directory(dir / "letras");
+    for (const char* name : {"juego.iso", "Juego.iso", "Juego.ISO"})
+        std::ofstream(dir / "letras" / name) << name;
+    form.formatocso.click();
+    form.AbrirArchivo(at("letras"));
+    EXPECT_EQ(test::gridRows(form.suiStringGrid1),
+              (test::Rows{{at("letras/Juego.ISO"), at("letras/Juego.cso")},
+                          {at("letras/Juego.iso"), at("letras/Juego-1.cso")},
+                          {at("letras/juego.iso"), at("letras/juego-2.cso")}}));
+}
+#endif
+
 TEST_F(DroppedFiles, WithoutAFormatNothingIsAddedAndTheUserIsTold) {
     form.formatodax.setChecked(false);
     form.FormDropFiles({at("carpeta")});

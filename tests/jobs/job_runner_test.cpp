@@ -25,6 +25,11 @@ fs::path fakeTool() {
     return fs::path(realSystem().executablePath()).parent_path() / VZ_FAKE_TOOL;
 }
 
+std::string contentOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class JobRunnerTest : public testing::Test {
   protected:
     JobRunnerTest() {
@@ -51,6 +56,7 @@ class JobRunnerTest : public testing::Test {
         return path.string();
     }
     std::string at(const std::string& name) const { return (data / name).string(); }
+    Calls progressLines() const { return form.progressForm()->memoResultados.lines(); }
     Calls calls() const {
         Calls lines;
         std::ifstream in(program / "kvt" / "calls.log");
@@ -276,6 +282,98 @@ TEST_F(JobRunnerTest, EndOfRunActionsInOrder) {
               (Calls{"minimized", "shown TProgreso", "power off", "closed",
                      "sound " + (program / "xtras" / "convfin.wav").string(), "restored"}));
     EXPECT_TRUE(form.closed());
+}
+
+TEST_F(JobRunnerTest, RowsThatWouldDestroyAnotherRowsFileAreRefusedAndTheOthersRun) {
+    form.formatocso.click();
+    form.BorrarIsoFin.click();
+    const std::string a = file("a.iso", "imagen a");
+    const std::string b = file("b.iso", "imagen b");
+    const std::string c = file("c.iso", "imagen c");
+    test::setGridRows(form.suiStringGrid1, {{a, at("x.cso")},
+                                            {b, (data / "sub" / ".." / "X.CSO").string()},
+                                            {c, b},
+                                            {at("falta.iso"), a}});
+    start();
+    EXPECT_EQ(calls(),
+              (Calls{"ciso|6|" + a + "|" + at("x.cso"), "ciso|--compare|" + at("x.cso") + "|" + a}))
+        << "no tool runs for a refused row";
+    EXPECT_EQ(progressLines(), (Calls{"a.iso -> x.cso: correcto",
+                                      "b.iso -> X.CSO: ERROR: otra fila escribe el mismo archivo",
+                                      "c.iso -> b.iso: ERROR: la salida es la entrada de otra fila",
+                                      "falta.iso -> a.iso: ERROR: la salida es la entrada de otra "
+                                      "fila"}));
+    EXPECT_EQ(contentOf(at("x.cso")), "imagen a");
+    EXPECT_EQ(contentOf(b), "imagen b");
+    EXPECT_EQ(contentOf(c), "imagen c");
+    EXPECT_FALSE(fs::exists(a)) << "its image is in x.cso";
+    EXPECT_TRUE(host.messages.empty()) << "nothing was there to replace";
+}
+
+TEST_F(JobRunnerTest, OneQuestionBeforeReplacingOutputsThatAreThere) {
+    form.formatocso.click();
+    form.ApagaWindows.click();
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int i = 0; i < 12; ++i) {
+        const std::string name = "j" + std::to_string(i);
+        rows.push_back({file(name + ".iso"), i == 5 ? at(name + ".cso") : file(name + ".cso")});
+    }
+    test::setGridRows(form.suiStringGrid1, rows);
+    host.messageAnswers = {2};
+    start();
+    ASSERT_EQ(host.messages.size(), 1u);
+    const test::ShownMessage& question = host.messages[0];
+    EXPECT_EQ(question.caption, "Reemplazar Archivos");
+    EXPECT_EQ(question.icon, MessageIcon::Stop);
+    EXPECT_EQ(question.buttonCount, 2);
+    std::string expected = "Ya existen 11 archivos de salida. ¿Reemplazarlos?\n\n";
+    for (int i : {0, 1, 2, 3, 4, 6, 7, 8, 9, 10})
+        expected += at("j" + std::to_string(i) + ".cso") + "\n";
+    EXPECT_EQ(question.text, expected + "y 1 más");
+    EXPECT_TRUE(calls().empty()) << "\"Cancelar\" runs nothing";
+    EXPECT_TRUE(host.events.empty()) << "asked before the window hides or powers off";
+    EXPECT_EQ(contentOf(at("j0.cso")), "imagen");
+
+    host.messageAnswers = {1};
+    form.Iniciar.click();
+    EXPECT_EQ(host.events.front(), "minimized") << "the question came first";
+    ASSERT_TRUE(test::followRun(host, form));
+    EXPECT_EQ(calls().size(), 12u);
+    EXPECT_NE(std::find(host.events.begin(), host.events.end(), "power off"), host.events.end());
+}
+
+TEST_F(JobRunnerTest, ASingleReplacedOutputIsNamedInTheSingular) {
+    form.formatocso.click();
+    form.pausaresumen.click();
+    const std::string input = file("juego.iso");
+    single(input, file("juego.cso", "antigua"));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text,
+              "Ya existe 1 archivo de salida. ¿Reemplazarlo?\n\n" + at("juego.cso"));
+    EXPECT_EQ(calls(), Calls{"ciso|6|" + input + "|" + at("juego.cso")}) << "\"OK\" runs the job";
+}
+
+TEST_F(JobRunnerTest, AnInputThatCannotBeDeletedIsReportedAndTheResultsStay) {
+    form.formatocso.click();
+    form.BorrarIsoFin.click();
+    form.ApagaWindows.click();
+    const std::string kept = file("a.iso");
+    test::setGridRows(form.suiStringGrid1, {{kept, at("a.cso")}, {file("b.iso"), at("b.cso")}});
+    system.undeletable[kept] = "Read-only file system";
+    start();
+    EXPECT_EQ(progressLines(),
+              (Calls{"a.iso -> a.cso: correcto; la entrada no se pudo borrar: Read-only file "
+                     "system",
+                     "b.iso -> b.cso: correcto"}));
+    EXPECT_EQ(form.progressForm()->labelPaso.caption(),
+              "Terminado: 2 correctos, 1 entrada sin borrar");
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_FALSE(fs::exists(at("b.iso")));
+    std::ifstream report(program / "vortel-informe.txt");
+    std::string first;
+    std::getline(report, first);
+    EXPECT_EQ(first.rfind("a.iso -> a.cso: correcto; la entrada no se pudo borrar", 0), 0u)
+        << "a run that powers off keeps it for the next start";
 }
 
 TEST(ToolProcess, ReportsTheToolsExitCodeOrMinusOne) {

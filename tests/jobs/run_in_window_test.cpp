@@ -160,10 +160,13 @@ TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {
     const fs::path report = program / "vortel-informe.txt";
     ASSERT_TRUE(fs::exists(report));
 
+    bool keptWhileShown = false;
+    host.whileMessage = [&] { keptWhileShown = fs::exists(report); };
     TPrincipal next{host, system};
     next.create("");
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find("daxcr: juego.iso: cannot open"), std::string::npos);
+    EXPECT_TRUE(keptWhileShown) << "a start that ends before it is read keeps it";
     EXPECT_FALSE(fs::exists(report)) << "shown once";
 }
 

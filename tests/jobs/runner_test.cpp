@@ -200,16 +200,16 @@ TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest)
     EXPECT_FALSE(runner->running());
 }
 
-TEST_F(RunnerTest, ARowWhoseOutputIsItsInputFailsBeforeAnyToolRuns) {
-    const std::string own = file("propio.cso");
-    RunPlan list =
-        plan(Format::Dax, Mode::Conversion,
-             {{own, (dir / "." / "propio.cso").string(), {}}, {file("b.cso"), at("b.dax"), {}}});
+TEST_F(RunnerTest, ARefusedRowRunsNoToolAndTheNextRowRuns) {
+    const std::string own = file("a.cso");
+    RunPlan list = plan(Format::Dax, Mode::Conversion,
+                        {{own, at("x.dax"), {}, "la salida es la entrada de otra fila"},
+                         {file("b.cso"), at("b.dax"), {}}});
     list.deleteInput = true;
     run(std::move(list));
     ASSERT_EQ(recorder.results.size(), 1u);
     EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
-    EXPECT_EQ(recorder.results[0].message, "la salida es el mismo archivo que la entrada");
+    EXPECT_EQ(recorder.results[0].message, "la salida es la entrada de otra fila");
     ASSERT_EQ(tools.count(), 1u) << "the next row runs";
     EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
     EXPECT_TRUE(fs::exists(own));
@@ -259,6 +259,35 @@ TEST_F(RunnerTest, AConversionRunsBothStepsThroughTheTemporaryIso) {
     EXPECT_EQ(recorder.log,
               (std::vector<std::string>{"job 1/1", "step 1/2", "step 2/2", "ended 1"}));
     EXPECT_FALSE(fs::exists(temporary));
+}
+
+TEST_F(RunnerTest, TheTemporaryIsoIsListedFromTheStepThatReadsItUntilItIsRemoved) {
+    auto listed = [this](const std::string& file) {
+        std::ifstream in(at("temporales.txt"));
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        return text.find(file) != std::string::npos;
+    };
+    RunPlan list = plan(Format::Dax, Mode::Conversion,
+                        {{file("a.cso"), at("a.dax"), {}}, {file("b.cso"), at("b.dax"), {}}});
+    list.temporaryRecord = at("temporales.txt");
+    run(std::move(list));
+    const std::string temporary = tools.last().line.arguments.back();
+    std::ofstream(temporary) << "a medias";
+    EXPECT_FALSE(listed(temporary)) << "an unfinished one is the tool's to remove";
+    std::ofstream(temporary) << "iso entera";
+    tools.end(0);
+    EXPECT_TRUE(listed(temporary)) << "listed before the second step starts";
+    tools.end(0);
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_FALSE(fs::exists(at("temporales.txt")));
+
+    // The second job's temporary ISO cannot be removed: it stays listed for the next start.
+    std::ofstream(temporary) << "iso entera";
+    system.undeletable[temporary] = "Permission denied";
+    tools.end(0);
+    tools.end(0);
+    EXPECT_TRUE(listed(temporary));
+    EXPECT_TRUE(recorder.ended);
 }
 
 }  // namespace

@@ -43,5 +43,29 @@ TEST(SameFile, ByIdentityOrByFullName) {
     EXPECT_FALSE(sameFile("", ""));
 }
 
+TEST(SameFile, KeysMadeFolderByFolderAreTheKeysOfEachPath) {
+    test::TempDir dir;
+    fs::create_directories(dir / "sub");
+    std::ofstream(dir / "juego.cso") << "a";
+    const std::string folder = dir.path().string();
+    FileKeyMaker maker;
+    for (const std::string& path :
+         {folder + "/juego.cso", folder + "/sub/../juego.cso", folder + "//sub/./nuevo.dax",
+          folder + "/sub/..", folder + "/sub/.", folder + "/sub/", folder + "/falta/x.iso",
+          std::string("relativo.iso")}) {
+        for (int again = 0; again < 2; ++again) {
+            FileKey made = maker.keyOf(path);
+            FileKey alone = fileKey(path);
+            EXPECT_EQ(made.name, alone.name) << path;
+            EXPECT_EQ(made.identity, alone.identity) << path;
+        }
+    }
+    EXPECT_EQ(fileKey(folder + "/sub/../juego.cso").name, fileKey(folder + "/juego.cso").name);
+    EXPECT_EQ(fileKey(folder + "//sub/./nuevo.dax").name, fileKey(folder + "/sub/nuevo.dax").name);
+    EXPECT_NE(fileKey(folder + "/juego.cso").identity, "");
+    EXPECT_EQ(fileKey(folder + "/nuevo.dax").identity, "") << "no file there";
+    EXPECT_EQ(fileKey("").name, "");
+}
+
 }  // namespace
 }  // namespace vz

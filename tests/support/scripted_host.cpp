@@ -102,6 +102,13 @@ FakeSystem::~FakeSystem() {
     std::filesystem::remove_all(configFolder, ignored);
 }
 
+void FakeSystem::keepSettingsIn(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(configFolder, ignored);
+    configFolder = folder;
+    programFolderWritable = false;
+}
+
 std::string FakeSystem::executablePath() {
     if (failExecutablePath)
         throw Error("executable path unavailable");
@@ -112,12 +119,15 @@ bool FakeSystem::fileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path);
 }
 
-bool FakeSystem::deleteFile(const std::string& path) {
-    std::error_code ignored;
-    bool removed = std::filesystem::remove(path, ignored);
-    if (removed)
+std::optional<std::string> FakeSystem::deleteFile(const std::string& path) {
+    if (auto refused = undeletable.find(path); refused != undeletable.end())
+        return refused->second;
+    std::error_code error;
+    if (std::filesystem::remove(path, error))
         events->push_back("deleted " + path);
-    return removed;
+    if (error)
+        return error.message();
+    return std::nullopt;
 }
 
 bool FakeSystem::folderWritable(const std::string& folder) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -96,10 +97,15 @@ class FakeSystem : public System {
 
     std::string executablePath() override;
     bool fileExists(const std::string& path) override;
-    bool deleteFile(const std::string& path) override;
+    // Files that stay, as on a read-only mount, with the reason the system gives.
+    std::map<std::string, std::string> undeletable;
+    std::optional<std::string> deleteFile(const std::string& path) override;
     // The program folder counts as writable unless told otherwise; the rest is real.
     bool programFolderWritable = true;
     std::string configFolder;  // a fresh folder of its own, removed with the fake
+    // The settings, and what lives beside them, in `folder` (ending in a separator) instead,
+    // as where the program folder cannot be written; the folder goes with the fake.
+    void keepSettingsIn(const std::string& folder);
     bool folderWritable(const std::string& folder) override;
     bool installed = false;
     bool installedCopy() override { return installed; }

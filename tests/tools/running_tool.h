@@ -27,6 +27,8 @@ class RunningTool {
     std::optional<std::string> nextLine();
     // Asks the tool to stop as the window does: SIGTERM, or on Windows the cancel event.
     void cancel();
+    // Ends it at once, as a crash would: SIGKILL, or on Windows TerminateProcess.
+    void kill();
     // Reads the rest of the output and waits for the end: the exit code, or on POSIX
     // 128 + the signal that ended the tool.
     int wait();
@@ -54,5 +56,8 @@ std::optional<ProgressLine> parseProgress(const std::string& line);
 
 // Where the tools of the build tree are.
 std::string toolPath(const std::string& name);
+
+// The process id of a program that has ended: a tool that names it as its parent must stop.
+std::string endedProcessId();
 
 }  // namespace vz::test

@@ -61,7 +61,7 @@ RunningTool::RunningTool(const std::string& program, const std::vector<std::stri
 
 RunningTool::~RunningTool() {
     if (!exitCode_) {
-        kill(static_cast<pid_t>(process_), SIGKILL);
+        ::kill(static_cast<pid_t>(process_), SIGKILL);
         waitpid(static_cast<pid_t>(process_), nullptr, 0);
     }
     close(static_cast<int>(output_));
@@ -82,7 +82,11 @@ bool RunningTool::readMore() {
 }
 
 void RunningTool::cancel() {
-    kill(static_cast<pid_t>(process_), SIGTERM);
+    ::kill(static_cast<pid_t>(process_), SIGTERM);
+}
+
+void RunningTool::kill() {
+    ::kill(static_cast<pid_t>(process_), SIGKILL);
 }
 
 int RunningTool::wait() {
@@ -104,6 +108,14 @@ int RunningTool::wait() {
 
 std::string toolPath(const std::string& name) {
     return VZ_TOOLS_DIR "/" + name;
+}
+
+std::string endedProcessId() {
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return std::to_string(child);
 }
 
 }  // namespace vz::test

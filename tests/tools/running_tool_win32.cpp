@@ -118,6 +118,10 @@ void RunningTool::cancel() {
     SetEvent(handle(cancelEvent_));
 }
 
+void RunningTool::kill() {
+    TerminateProcess(handle(process_), 1);
+}
+
 int RunningTool::wait() {
     if (exitCode_)
         return *exitCode_;
@@ -141,6 +145,22 @@ std::string toolPath(const std::string& name) {
     DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
     auto folder = std::filesystem::path(std::string(self, length)).parent_path();
     return (folder / VZ_TOOLS_FROM_TESTS / (name + ".exe")).lexically_normal().string();
+}
+
+std::string endedProcessId() {
+    std::string program = toolPath("ciso");
+    std::string line = "\"" + program + "\" --version";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &startup, &process)) {
+        throw std::runtime_error("cannot start " + program);
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return std::to_string(process.dwProcessId);
 }
 
 }  // namespace vz::test

@@ -308,5 +308,27 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const testing::TestParamInfo<CancelCase>& param) { return std::string(param.param.name); });
 
+// A tool the window started stops as on a cancel once the window has ended, even when it
+// ended before the tool could look.
+TEST(ParentOfATool, ThatHasEndedCancelsTheRunBeforeAnythingIsWritten) {
+    struct Case {
+        std::string parent;
+        int exitCode;
+        std::string errors;
+    };
+    for (const Case& c : {Case{endedProcessId(), cli::kCancelledExit, "ciso: cancelled\n"},
+                          Case{"12x", 1, "ciso: VORTEL_PARENT: not a process id: '12x'\n"},
+                          Case{"-5", 1, "ciso: VORTEL_PARENT: not a process id: '-5'\n"}}) {
+        TempDir dir;
+        writeFile(dir / "juego.iso", textBytes(4 << 20, 54));
+        RunningTool running(toolPath("ciso"),
+                            inFolder(dir.path(), {"9", "@juego.iso", "@juego.cso"}),
+                            {{"VORTEL_PROGRESS", "lines"}, {"VORTEL_PARENT", c.parent}});
+        EXPECT_EQ(running.wait(), c.exitCode) << c.parent;
+        EXPECT_EQ(running.errors(), c.errors);
+        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"juego.iso"});
+    }
+}
+
 }  // namespace
 }  // namespace vz::test

@@ -1,6 +1,7 @@
-// Stopping a run from outside: Ctrl-C, a signal, or on Windows the event the window names in
-// VORTEL_CANCEL_EVENT. Every way ends alike: the temporary outputs are removed, one line
-// "tool: cancelled" goes to standard error, and the process ends.
+// Stopping a run from outside: Ctrl-C, a signal, on Windows the event the window names in
+// VORTEL_CANCEL_EVENT, or the end of the program named in VORTEL_PARENT. Every way ends alike:
+// the temporary outputs are removed, one line "tool: cancelled" goes to standard error, and
+// the process ends.
 #pragma once
 
 namespace vz::cli {
@@ -13,7 +14,7 @@ inline constexpr int kCancelledExit = 143;
 inline constexpr char kCancelledLine[] = "failure cancelled\n";
 
 // Starts watching for a cancel, for the rest of the process. A cancel event that cannot be
-// opened is a usage error.
+// opened, or a VORTEL_PARENT that is not a process id, is a usage error.
 void watchForCancel(const char* tool);
 
 }  // namespace vz::cli

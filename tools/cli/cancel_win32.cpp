@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cancel.h"
+#include "cli/named_parent.h"
 #include "cli/progress.h"
 #include "cli/terminal.h"
 #include "image/os_file.h"
@@ -18,6 +19,10 @@ namespace {
 char message[128];
 bool nameForProgram = false;  // VORTEL_PROGRESS=lines: "failure cancelled" follows
 std::atomic<bool> cancelling{false};
+// The cancel event and the program that started the tool, whichever of them are named.
+HANDLE watched[2];
+DWORD watchedCount = 0;
+HANDLE parent = nullptr;
 
 // Removes the temporary outputs and says so, once; false when another thread already did.
 bool abandonRun() {
@@ -39,8 +44,15 @@ BOOL WINAPI onConsoleEvent(DWORD) {
     return FALSE;
 }
 
-DWORD WINAPI waitForCancelEvent(void* event) {
-    if (WaitForSingleObject(static_cast<HANDLE>(event), INFINITE) != WAIT_OBJECT_0)
+void cancelOnceParentGone() {
+    if (WaitForSingleObject(parent, 0) == WAIT_OBJECT_0 && abandonRun())
+        ExitProcess(kCancelledExit);
+}
+
+// The event set, or the program ended: either cancels the run.
+DWORD WINAPI waitForCancel(void*) {
+    DWORD woke = WaitForMultipleObjects(watchedCount, watched, FALSE, INFINITE);
+    if (woke >= WAIT_OBJECT_0 + watchedCount)
         return 0;
     if (abandonRun())
         ExitProcess(kCancelledExit);
@@ -54,18 +66,36 @@ void watchForCancel(const char* tool) {
                   tool);
     nameForProgram = programWantsLines();
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    const char* name = std::getenv("VORTEL_CANCEL_EVENT");
-    if (!name || !*name)
-        return;
-    HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
-    if (!event) {
-        throw image::usageError(std::string("VORTEL_CANCEL_EVENT: cannot open the event '") + name +
-                                "': " + image::os::lastError());
+    if (const char* name = std::getenv("VORTEL_CANCEL_EVENT"); name && *name) {
+        HANDLE event = OpenEventA(SYNCHRONIZE, FALSE, name);
+        if (!event) {
+            throw image::usageError(std::string("VORTEL_CANCEL_EVENT: cannot open the event '") +
+                                    name + "': " + image::os::lastError());
+        }
+        watched[watchedCount++] = event;
     }
-    HANDLE thread = CreateThread(nullptr, 0, waitForCancelEvent, event, 0, nullptr);
+    if (long named = namedParent()) {
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(named));
+        if (!process && GetLastError() != ERROR_INVALID_PARAMETER) {
+            throw image::ToolError(
+                image::ExitCode::NotDone,
+                "cannot watch the program that started it: " + image::os::lastError());
+        }
+        // No such process: the program ended before the tool could watch it.
+        if (!process) {
+            abandonRun();
+            ExitProcess(kCancelledExit);
+        }
+        parent = process;
+        watched[watchedCount++] = process;
+        image::setLastLookBeforeCommit(cancelOnceParentGone);
+    }
+    if (watchedCount == 0)
+        return;
+    HANDLE thread = CreateThread(nullptr, 0, waitForCancel, nullptr, 0, nullptr);
     if (!thread) {
         throw image::ToolError(image::ExitCode::NotDone,
-                               "cannot watch the cancel event: " + image::os::lastError());
+                               "cannot watch for a cancel: " + image::os::lastError());
     }
     CloseHandle(thread);
 }

@@ -30,6 +30,8 @@ inline constexpr const char* kCommonHelp =
     "                            (bytes of the input) on standard output, even with --quiet;\n"
     "                            after a failure's message, \"failure KIND [FORMAT] [FILE]\"\n"
     "  VORTEL_CANCEL_EVENT=NAME  Windows: stop as on Ctrl-C when that event is set\n"
+    "  VORTEL_PARENT=PID         stop as on Ctrl-C once that program, which started the tool,\n"
+    "                            has ended\n"
     "exit status: 0 done, 1 bad usage, 2 unreadable or corrupt input, 3 output not written\n"
     "  (it could not be, an existing one was kept, or memory or threads ran short), 4 the\n"
     "  compared images differ.\n"

@@ -58,6 +58,7 @@ void OutputFile::readBack(std::uint64_t offset, std::span<std::uint8_t> out) {
 
 // Gives the closed temporary file the output's name, unless the run is being cancelled.
 void OutputFile::takeName() {
+    lookBeforeCommit();
     std::string failure;
     Failure kind = Failure::CannotCreate;
     if (outputsAbandoned()) {

@@ -17,6 +17,7 @@ enum Slot { kFree, kFilling, kWatched };
 char paths[kSlots][kPathBytes];
 std::atomic<int> slots[kSlots];
 std::atomic<bool> abandoned{false};
+std::atomic<void (*)()> lastLook{nullptr};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "a signal handler reads them");
 
@@ -51,6 +52,15 @@ void abandonOutputs() {
 
 bool outputsAbandoned() {
     return abandoned.load();
+}
+
+void setLastLookBeforeCommit(void (*look)()) {
+    lastLook.store(look);
+}
+
+void lookBeforeCommit() {
+    if (auto look = lastLook.load())
+        look();
 }
 
 }  // namespace vz::image

@@ -15,4 +15,10 @@ void forgetTemporary(int slot);
 void abandonOutputs();
 bool outputsAbandoned();
 
+// A last look before an output takes its name, set before any output is made: it may cancel
+// the run there and then, so that a run whose reason is gone leaves no output, however soon
+// after that it would have ended.
+void setLastLookBeforeCommit(void (*lastLook)());
+void lookBeforeCommit();
+
 }  // namespace vz::image

@@ -1,0 +1,16 @@
+#include <sys/stat.h>
+
+#include "platform/file_stamp.h"
+
+namespace vz {
+
+std::optional<FileStamp> fileStamp(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{
+        static_cast<std::uint64_t>(info.st_size),
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace vz
