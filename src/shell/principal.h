@@ -47,7 +47,8 @@ class TPrincipal : public Form {
     void Restablecervalorespordefecto1Click();
     void AbrirArchivo(const std::string& path);
     // Files and folders dropped on the window: one file of a kind AbrirArchivo takes is
-    // opened as at start; image files and folders become jobs of the process list.
+    // opened as at start, an ISO image for compression into the chosen format; image files
+    // and folders become jobs of the process list.
     void FormDropFiles(const std::vector<std::string>& paths);
     // A job for each image file, and for each image in each folder, that the current mode
     // takes as input; whatever gives none is named in a message.
@@ -398,6 +399,8 @@ class TPrincipal : public Form {
     const FormatTraits& shownFormat() const;
     // The extension of the output names that the input picker derives.
     std::string outputExtension(const FormatTraits& format) const;
+    // The input, with the names the input picker derives from it in the current mode.
+    void takeInput(const std::string& input, const FormatTraits& chosen);
     RunPlan runPlan(const FormatTraits& chosen, bool listRun) const;
     void endOfRun(bool cancelled);
     // The tray's "Restaurar" during a run.
