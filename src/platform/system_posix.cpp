@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/playback.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -149,15 +150,16 @@ class PosixSystem final : public System {
         return startToolProcess(line, std::move(events));
     }
 
-    bool playSound(const std::string& path) override {
-        if (!fileExists(path))
-            return false;
-        for (std::vector<std::string> player : soundPlayers(path)) {
-            player[0] = findProgram(player[0]);
-            if (!player[0].empty() && startDetached(player))
-                return true;
+    std::unique_ptr<Playback> playSound(const std::string& path,
+                                        std::function<void(bool played)> ended) override {
+        std::vector<std::vector<std::string>> players;
+        if (fileExists(path)) {
+            players = soundPlayers(path);
+            for (std::vector<std::string>& player : players)
+                player[0] = findProgram(player[0]);
         }
-        return false;
+        return playInBackground([players] { return playWithFirstThatWorks(players); },
+                                std::move(ended));
     }
 
     // No registry here: the registry algorithm runs over keys that live for the run, and the

@@ -10,6 +10,7 @@
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/menus.h"
+#include "platform/playback.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 #include "shell/tool_options.h"
@@ -119,7 +120,7 @@ class TPrincipal : public Form {
     void ListadeCompatibilidad1Click();
     void Acercade1Click();
     void SonidoalTerminar1Click();
-    // The end of a run's sound, the one chosen last.
+    // The end of a run's sound, the one chosen last; a failure is told in the status bar.
     void playEndSound();
     // The update module's command line.
     CommandLine updateLine() const;
@@ -408,6 +409,8 @@ class TPrincipal : public Form {
     // "Salir" during a run: asks, cancels, and closes once the run has ended.
     void leaveDuringRun();
     std::string runReportPath() const;
+    // What the status bar says about an earlier run goes when a run starts.
+    void clearEarlierRunMessages();
     void showNoDataToDelete();
     void loadSettings();
     // The file dialogs open in the folder last used for their purpose, kept in the settings.
@@ -423,6 +426,7 @@ class TPrincipal : public Form {
     std::string programFolder_;
     std::string endSoundPath_;
     Form* configurationForm_ = nullptr;
+    std::unique_ptr<Playback> endSound_;
     std::unique_ptr<WindowRun, WindowRunDeleter> run_;
 };
 
