@@ -9,6 +9,7 @@
 
 #include "loader/formini.h"
 #include "platform/system.h"
+#include "platform/xdg_file_types.h"
 #include "shell/command_line_answer.h"
 #include "shell/principal.h"
 #include "views/qt/application.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     vz::setUpApplication(*application);
     // Hiding in the notification area must not end the program; closing the main form does.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A copy of the program whose folder was deleted leaves nothing behind on the desktop.
+    vz::forgetGoneCopies(vz::userXdgFolders());
 
     vz::QtHost host;
     host.setTitle(QString::fromUtf8(vz::kApplicationTitle));

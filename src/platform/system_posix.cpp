@@ -169,7 +169,9 @@ class PosixSystem final : public System {
     void registerDesktopFileTypes(const std::string& executable) override {
         registerXdgFileTypes(userXdgFolders(), executable);
     }
-    void unregisterDesktopFileTypes() override { unregisterXdgFileTypes(userXdgFolders()); }
+    void unregisterDesktopFileTypes() override {
+        unregisterXdgFileTypes(userXdgFolders(), executablePath());
+    }
 
   private:
     MemoryRegistry registry_;
