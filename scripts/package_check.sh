@@ -3,7 +3,9 @@
 # manual pages and the tools on the PATH; then, as a fresh user logged in to a desktop under
 # Xvfb, files opened from the desktop and the menu entry start the installed program with
 # the file, the program writes no entry of its own and its settings only in the user's
-# folder (for root too); removed, nothing of it is left.
+# folder (for root too); a copy unpacked in a folder has an entry of its own that goes with
+# the folder; disc images another application opens stay with it; removed, nothing of it is
+# left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -97,12 +99,12 @@ close_program() {
   fail "the window did not close"
 }
 
-# Started with exactly this file, the installed program.
+# Started with exactly this file, the installed program or the one given third.
 expect_started_with() {
-  local what=$1 file=$2 pid
+  local what=$1 file=$2 program=${3:-/usr/lib/vortel-zaduvuv/vortel} pid
   pid=$(wait_for_program "$user")
   [ -n "$pid" ] || fail "$what started no program"
-  [ "$(readlink "/proc/$pid/exe")" = /usr/lib/vortel-zaduvuv/vortel ] ||
+  [ "$(readlink "/proc/$pid/exe")" = "$program" ] ||
     fail "$what started $(readlink "/proc/$pid/exe")"
   mapfile -d '' argv <"/proc/$pid/cmdline"
   [ "${argv[*]:1}" = "$file" ] || fail "$what started vortel with '${argv[*]:1}', not '$file'"
@@ -168,6 +170,52 @@ expect_started_with "the menu entry" ""
 grep -q "^application/x-compressed-iso=vortel-zaduvuv.desktop;" "$home/.config/mimeapps.list" ||
   fail "the first start set no default application"
 [ -f "$home/.config/vortel-zaduvuv/vortelcfg.ini" ] || fail "no settings in the user's folder"
+
+# Starts the program and closes it again, as a user would.
+start_and_close() {
+  as_user "$@" >/dev/null 2>&1 &
+  local pid
+  pid=$(wait_for_program "$user")
+  [ -n "$pid" ] || fail "$* did not start"
+  sleep 1
+  close_program "$pid"
+}
+
+# A copy unpacked in a folder of the user's: an entry of its own beside the package's, which
+# goes once the folder is gone, so that a disc image opens with the installed program again.
+copy="$home/copia de vortel"
+as_user cp -r /usr/lib/vortel-zaduvuv "$copy"
+start_and_close "$copy/vortel"
+apps="$home/.local/share/applications"
+copy_entry=$(find "$apps" -name 'vortel-zaduvuv-carpeta-*.desktop' -print -quit)
+[ -n "$copy_entry" ] || fail "the copy wrote no entry of its own"
+[ ! -e "$apps/vortel-zaduvuv.desktop" ] || fail "the copy wrote the package's entry"
+desktop-file-validate "$copy_entry" || fail "the copy's entry is not valid"
+desktop=GNOME
+as_user xdg-open "$files/juego ñ.cso" >/dev/null 2>&1 &
+expect_started_with "xdg-open with the copy" "$files/juego ñ.cso" "$copy/vortel"
+rm -rf "$copy"
+start_and_close vortel
+[ ! -e "$copy_entry" ] || fail "the entry of the deleted copy is left"
+! grep -q "vortel-zaduvuv-carpeta" "$home/.config/mimeapps.list" ||
+  fail "the deleted copy is left in the defaults"
+as_user xdg-open "$files/juego ñ.cso" >/dev/null 2>&1 &
+expect_started_with "xdg-open after the copy was deleted" "$files/juego ñ.cso"
+
+# Where another application opens disc images already, the first start leaves them to it and
+# only adds the program to "Open with".
+as_user mkdir -p "$apps"
+printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Grabador" "Exec=/bin/true %f" \
+  "MimeType=application/x-cd-image;" | as_user tee "$apps/grabador.desktop" >/dev/null
+as_user update-desktop-database "$apps"
+rm -f "$home/.config/mimeapps.list" "$home/.config/vortel-zaduvuv/vortelcfg.ini"
+start_and_close vortel
+as_user gio mime application/x-cd-image | head -1 | grep -q ": grabador.desktop$" ||
+  fail "the first start took disc images from the application that opened them"
+as_user gio mime application/x-cd-image | grep -q "vortel-zaduvuv.desktop" ||
+  fail "the program is not among the applications for disc images"
+[ "$(as_user xdg-mime query default application/x-compressed-iso)" = vortel-zaduvuv.desktop ] ||
+  fail "the first start did not make the program the default for CSO images"
 
 # Root's settings go to root's folder too, never into the program folder.
 root_home="$work/root-home"

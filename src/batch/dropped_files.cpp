@@ -103,7 +103,15 @@ std::vector<std::string> imagesIn(const std::string& folder, const std::string& 
 
 void TPrincipal::FormDropFiles(const std::vector<std::string>& paths) {
     if (paths.size() == 1 && system.fileExists(paths[0]) && opensAsAtStart(paths[0])) {
-        AbrirArchivo(paths[0]);
+        // The window may be in any mode, and an ISO image only compresses; the other kinds
+        // choose their mode and format themselves.
+        const FormatTraits* chosen = format();
+        if (hasExtension(paths[0], ".iso") && chosen) {
+            mcom.setChecked(true);
+            takeInput(paths[0], *chosen);
+        } else {
+            AbrirArchivo(paths[0]);
+        }
         return;
     }
     addJobsFor(paths);

@@ -1,11 +1,17 @@
 // The update launcher, the compatibility list, the About box and the end sound chooser.
 #include "desktop/addresses.h"
+#include "forms/host.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "shell/principal.h"
 
 namespace vz {
+namespace {
+
+constexpr const char* kEndSoundFailed = "No se pudo reproducir el sonido al terminar";
+
+}  // namespace
 
 CommandLine TPrincipal::updateLine() const {
     CommandLine line;
@@ -44,9 +50,17 @@ void TPrincipal::Acercade1Click() {
 }
 
 void TPrincipal::playEndSound() {
-    if (!system.playSound(endSoundPath_)) {
-        suiStatusBar1.setPanelText(0, "No se pudo reproducir el sonido al terminar");
-    }
+    endSound_ = system.playSound(endSoundPath_, [this](bool played) {
+        if (!played)
+            host.post([this] { suiStatusBar1.setPanelText(0, kEndSoundFailed); });
+    });
+}
+
+void TPrincipal::clearEarlierRunMessages() {
+    // The sound of an earlier run no longer speaks for the next one.
+    endSound_.reset();
+    if (suiStatusBar1.panels().at(0).text == kEndSoundFailed)
+        suiStatusBar1.setPanelText(0, "");
 }
 
 void TPrincipal::SonidoalTerminar1Click() {

@@ -22,7 +22,8 @@ class Host {
     virtual std::optional<std::string> runFileDialog(const FileDialog& dialog) = 0;
     // Shows a form modally and returns once it has been hidden again.
     virtual void showModal(Form& form) = 0;
-    // Shows a form beside the others and returns at once; it follows its form from then on.
+    // Shows a form beside the others, in front and not minimised, and returns at once; it
+    // follows its form from then on.
     virtual void showForm(Form& form) = 0;
     // The report of an error that no handler caught.
     virtual void reportError(const std::string& text) = 0;

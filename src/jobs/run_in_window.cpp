@@ -175,6 +175,7 @@ void TPrincipal::IniciarClick() {
     run.holdSummary = plan.pieces.wait && chosen->loaderOptions;
     run.closeAfterRun = false;
     run.awaitingRead = false;
+    clearEarlierRunMessages();
     minimizeToTray();
     run.progress.begin(plan.jobs.size());
     host.showForm(run.progress);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/playback.h"
 #include "platform/process.h"
 
 namespace vz {
@@ -38,8 +39,10 @@ class System {
     virtual void startProgram(const CommandLine& line) = 0;
     // Starts a tool without waiting for it (startToolProcess).
     virtual std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents events) = 0;
-    // Starts playing a WAV file and returns at once; false when nothing could start to play it.
-    virtual bool playSound(const std::string& path) = 0;
+    // Starts playing a WAV file and returns at once. `ended` is told once, from any thread,
+    // whether it played: false when nothing could play it or its player ended with an error.
+    virtual std::unique_ptr<Playback> playSound(const std::string& path,
+                                                std::function<void(bool played)> ended) = 0;
 
     // HKEY_CLASSES_ROOT; on a platform without a registry, keys that live for the run.
     virtual Registry& classesRoot() = 0;

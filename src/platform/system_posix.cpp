@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "platform/playback.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -154,15 +155,16 @@ class PosixSystem final : public System {
         return startToolProcess(line, std::move(events));
     }
 
-    bool playSound(const std::string& path) override {
-        if (!fileExists(path))
-            return false;
-        for (std::vector<std::string> player : soundPlayers(path)) {
-            player[0] = findProgram(player[0]);
-            if (!player[0].empty() && startDetached(player))
-                return true;
+    std::unique_ptr<Playback> playSound(const std::string& path,
+                                        std::function<void(bool played)> ended) override {
+        std::vector<std::vector<std::string>> players;
+        if (fileExists(path)) {
+            players = soundPlayers(path);
+            for (std::vector<std::string>& player : players)
+                player[0] = findProgram(player[0]);
         }
-        return false;
+        return playInBackground([players] { return playWithFirstThatWorks(players); },
+                                std::move(ended));
     }
 
     // No registry here: the registry algorithm runs over keys that live for the run, and the
@@ -172,7 +174,9 @@ class PosixSystem final : public System {
     void registerDesktopFileTypes(const std::string& executable) override {
         registerXdgFileTypes(userXdgFolders(), executable);
     }
-    void unregisterDesktopFileTypes() override { unregisterXdgFileTypes(userXdgFolders()); }
+    void unregisterDesktopFileTypes() override {
+        unregisterXdgFileTypes(userXdgFolders(), executablePath());
+    }
 
   private:
     MemoryRegistry registry_;

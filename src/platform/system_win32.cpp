@@ -100,8 +100,16 @@ class Win32System final : public System {
         return startToolProcess(line, std::move(events));
     }
 
-    bool playSound(const std::string& path) override {
-        return PlaySoundA(path.c_str(), nullptr, SND_ASYNC | SND_FILENAME) != FALSE;
+    std::unique_ptr<Playback> playSound(const std::string& path,
+                                        std::function<void(bool played)> ended) override {
+        // Played to its end on a thread of its own, so that a file the system cannot play
+        // is told; without a file no default sound stands in for it.
+        return playInBackground(
+            [path] {
+                return PlaySoundA(path.c_str(), nullptr, SND_SYNC | SND_FILENAME | SND_NODEFAULT) !=
+                       FALSE;
+            },
+            std::move(ended));
     }
 
     Registry& classesRoot() override { return win32ClassesRoot(); }

@@ -1,5 +1,9 @@
 // The texts of the desktop entry, the MIME package and the user's mimeapps.list.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +22,7 @@ constexpr const char* kFolderMark = "X-Vortel-Zaduvuv-Carpeta=true\n";
 constexpr const char* kDefaultGroup = "Default Applications";
 constexpr const char* kAddedGroup = "Added Associations";
 constexpr const char* kRemovedGroup = "Removed Associations";
+constexpr const char* kCacheGroup = "MIME Cache";
 
 bool validUtf8(const std::string& text) {
     for (std::size_t at = 0; at < text.size();) {
@@ -70,13 +75,16 @@ std::string execArgument(const std::string& argument) {
     return entryPath(quoted + "\"");
 }
 
-std::string desktopEntry(const std::string& tryExec, const std::string& exec,
-                         const std::string& icon, const std::string& mark) {
+std::string desktopEntry(const std::string& name, const std::string& tryExec,
+                         const std::string& exec, const std::string& icon,
+                         const std::string& mark) {
     std::string text =
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Version=1.0\n"
-        "Name=Vortel Zaduvuv\n"
+        "Name=" +
+        name +
+        "\n"
         "GenericName=Conversor de imágenes PSP\n"
         "Comment=Comprime y descomprime imágenes de discos PSP: ISO, DAX y CSO\n"
         "TryExec=" +
@@ -90,10 +98,11 @@ std::string desktopEntry(const std::string& tryExec, const std::string& exec,
         text += std::string(type) + ";";
     text += "\nActions=Comprimir;Descomprimir;Listar;\n" + mark;
     for (const char* action : {"Comprimir", "Descomprimir", "Listar"}) {
-        std::string name = std::string(action) == "Listar" ? "Listar Con Vortel"
-                                                           : std::string(action) + " con Vortel";
-        text += "\n[Desktop Action " + std::string(action) + "]\nName=" + name + "\nExec=" + exec +
-                "\n";
+        std::string actionName = std::string(action) == "Listar"
+                                     ? "Listar Con Vortel"
+                                     : std::string(action) + " con Vortel";
+        text += "\n[Desktop Action " + std::string(action) + "]\nName=" + actionName +
+                "\nExec=" + exec + "\n";
     }
     return text;
 }
@@ -118,16 +127,196 @@ bool associatedType(const std::string& key) {
                        [&](const char* type) { return key == type; });
 }
 
-// A "type=a.desktop;b.desktop;" line with our entry taken out and, when asked, put first;
+// The installed program's entry and every copy's.
+bool ourEntry(const std::string& id) {
+    return id.starts_with("vortel-zaduvuv");
+}
+
+// The entries a keyfile text lists for the key in the group, in order.
+std::vector<std::string> entriesFor(const std::string& text, const std::string& group,
+                                    const std::string& key) {
+    std::string current;
+    std::vector<std::string> entries;
+    for (const std::string& line : split(text, '\n')) {
+        std::string content = trimmed(line);
+        if (content.starts_with('[') && content.ends_with(']')) {
+            current = content.substr(1, content.size() - 2);
+            continue;
+        }
+        std::size_t equals = content.find('=');
+        if (current != group || equals == std::string::npos ||
+            trimmed(content.substr(0, equals)) != key) {
+            continue;
+        }
+        for (const std::string& id : split(content.substr(equals + 1), ';')) {
+            if (!trimmed(id).empty())
+                entries.push_back(trimmed(id));
+        }
+    }
+    return entries;
+}
+
+// The first entry of another application that the texts list for the type in the group.
+std::string otherEntry(const std::vector<const std::string*>& texts, const std::string& group,
+                       const std::string& type) {
+    for (const std::string* text : texts) {
+        for (const std::string& id : entriesFor(*text, group, type)) {
+            if (!ourEntry(id))
+                return id;
+        }
+    }
+    return "";
+}
+
+// What the user's defaults get for a type: our entry first, or another application's entry
+// written down as the default the desktop takes now; neither when a default names one.
+struct DefaultChoice {
+    bool ours = true;
+    std::string kept;
+};
+
+DefaultChoice defaultChoice(const std::string& type, const std::string& mimeapps,
+                            const OtherAssociations& others) {
+    // The MIME types that only the program's package defines are its own.
+    if (type != kAssociatedTypes[0])
+        return {};
+    std::vector<const std::string*> lists{&mimeapps};
+    for (const std::string& text : others.mimeappsLists)
+        lists.push_back(&text);
+    // A default anywhere comes before every "Open with" list.
+    if (!otherEntry(lists, kDefaultGroup, type).empty())
+        return {false, ""};
+    // Without one the desktop takes the first application that the lists and then the caches
+    // name, and the user's "Open with" would put us first.
+    std::string kept = otherEntry(lists, kAddedGroup, type);
+    if (kept.empty()) {
+        std::vector<const std::string*> caches;
+        for (const std::string& text : others.mimeCaches)
+            caches.push_back(&text);
+        kept = otherEntry(caches, kCacheGroup, type);
+    }
+    return {kept.empty(), kept};
+}
+
+// A "type=a.desktop;b.desktop;" line with the entry taken out and, when asked, put first;
 // nothing when no entry is left.
-std::string rewrittenList(const std::string& key, const std::string& value, bool putFirst) {
-    std::string list = putFirst ? std::string(kDesktopEntryName) + ";" : "";
+std::string rewrittenList(const std::string& key, const std::string& value,
+                          const std::string& entry, bool putFirst) {
+    std::string list = putFirst ? entry + ";" : "";
     for (const std::string& id : split(value, ';')) {
-        std::string entry = trimmed(id);
-        if (!entry.empty() && entry != kDesktopEntryName)
-            list += entry + ";";
+        std::string trimmedId = trimmed(id);
+        if (!trimmedId.empty() && trimmedId != entry)
+            list += trimmedId + ";";
     }
     return list.empty() ? "" : key + "=" + list;
+}
+
+// The line for an associated type in one of the user's groups of associations, given the
+// line as it is, or none when the group lacks one; an empty text drops it or adds none.
+using LineRule = std::function<std::string(const std::string& group, const std::string& type,
+                                           const std::string* line)>;
+
+std::string valueOf(const std::string* line) {
+    return line ? line->substr(line->find('=') + 1) : "";
+}
+
+bool associationGroup(const std::string& group) {
+    return group == kDefaultGroup || group == kAddedGroup || group == kRemovedGroup;
+}
+
+// The user's mimeapps.list with the rule applied to the lines of the four types, and the
+// groups it adds lines to made where they are missing; every other line stays as it is.
+std::string rewritten(const std::string& mimeapps, const LineRule& rule) {
+    std::vector<std::string> out;
+    std::vector<std::string> seenGroups;
+    std::vector<std::string> seenTypes;
+    std::string group;
+    auto missingLines = [&] {
+        std::vector<std::string> lines;
+        for (const char* type : kAssociatedTypes) {
+            if (std::find(seenTypes.begin(), seenTypes.end(), type) != seenTypes.end())
+                continue;
+            if (std::string line = rule(group, type, nullptr); !line.empty())
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    // The types a group lacks go after its last line that is not blank.
+    auto addMissing = [&] {
+        if (!associationGroup(group))
+            return;
+        std::vector<std::string> lines = missingLines();
+        auto last = std::find_if(out.rbegin(), out.rend(),
+                                 [](const std::string& line) { return !trimmed(line).empty(); });
+        out.insert(last.base(), lines.begin(), lines.end());
+    };
+    for (const std::string& line : split(mimeapps, '\n')) {
+        std::string text = trimmed(line);
+        if (text.starts_with('[') && text.ends_with(']')) {
+            addMissing();
+            group = text.substr(1, text.size() - 2);
+            seenGroups.push_back(group);
+            seenTypes.clear();
+            out.push_back(line);
+            continue;
+        }
+        std::size_t equals = line.find('=');
+        std::string key = equals == std::string::npos ? "" : trimmed(line.substr(0, equals));
+        if (!associationGroup(group) || !associatedType(key)) {
+            out.push_back(line);
+            continue;
+        }
+        seenTypes.push_back(key);
+        if (std::string changed = rule(group, key, &line); !changed.empty())
+            out.push_back(changed);
+    }
+    addMissing();
+    for (const char* wanted : {kDefaultGroup, kAddedGroup}) {
+        if (std::find(seenGroups.begin(), seenGroups.end(), wanted) != seenGroups.end())
+            continue;
+        group = wanted;
+        seenTypes.clear();
+        std::vector<std::string> lines = missingLines();
+        if (lines.empty())
+            continue;
+        if (!out.empty() && !trimmed(out.back()).empty())
+            out.push_back("");
+        out.push_back(std::string("[") + wanted + "]");
+        out.insert(out.end(), lines.begin(), lines.end());
+    }
+    // A group of associations left without any goes, with the blank line before it.
+    for (std::size_t at = out.size(); at-- > 0;) {
+        std::string heading = trimmed(out[at]);
+        if (!heading.starts_with('[') || !associationGroup(heading.substr(1, heading.size() - 2)))
+            continue;
+        std::size_t end = at + 1;
+        while (end < out.size() && trimmed(out[end]).empty())
+            ++end;
+        if (end < out.size() && !trimmed(out[end]).starts_with('['))
+            continue;
+        std::size_t begin = at > 0 && trimmed(out[at - 1]).empty() ? at - 1 : at;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(begin),
+                  out.begin() + static_cast<std::ptrdiff_t>(end));
+        at = begin;
+    }
+    std::string text;
+    for (const std::string& line : out)
+        text += line + "\n";
+    return text;
+}
+
+std::uint64_t fnv1a(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+std::string folderOf(const std::string& executable) {
+    std::size_t slash = executable.find_last_of('/');
+    return slash == std::string::npos ? "." : executable.substr(0, slash == 0 ? 1 : slash);
 }
 
 }  // namespace
@@ -140,7 +329,9 @@ std::string folderDesktopEntry(const std::string& executable, const std::string&
     // The program's path first, so that a refusal names it rather than the icon's.
     std::string tryExec = entryPath(executable);
     std::string exec = desktopExecLine(executable);
-    return desktopEntry(tryExec, exec, entryPath(icon), kFolderMark);
+    // Beside the installed program's entry and other copies', each names its folder.
+    std::string name = "Vortel Zaduvuv (" + entryPath(folderOf(executable)) + ")";
+    return desktopEntry(name, tryExec, exec, entryPath(icon), kFolderMark);
 }
 
 bool isFolderDesktopEntry(const std::string& text) {
@@ -148,7 +339,7 @@ bool isFolderDesktopEntry(const std::string& text) {
 }
 
 std::string installedDesktopEntry() {
-    return desktopEntry("vortel", "vortel %f", "vortel-zaduvuv", "");
+    return desktopEntry("Vortel Zaduvuv", "vortel", "vortel %f", "vortel-zaduvuv", "");
 }
 
 std::string mimePackage() {
@@ -170,65 +361,77 @@ std::string mimePackage() {
     return text + "</mime-info>\n";
 }
 
-std::string withAssociations(const std::string& mimeapps, bool associate) {
-    std::vector<std::string> lines = split(mimeapps, '\n');
-    std::vector<std::string> seenGroups;
-    std::vector<std::string> seenTypes;
-    std::string group;
-    std::vector<std::string> out;
-    // The types a group of ours lacks go after its last line that is not blank.
-    auto addMissing = [&] {
-        if (!associate || (group != kDefaultGroup && group != kAddedGroup))
-            return;
-        auto at = std::find_if(out.rbegin(), out.rend(),
-                               [](const std::string& line) { return !trimmed(line).empty(); });
-        auto position = at.base();
-        for (const char* type : kAssociatedTypes) {
-            if (std::find(seenTypes.begin(), seenTypes.end(), type) == seenTypes.end())
-                position = out.insert(position, rewrittenList(type, "", true)) + 1;
-        }
-    };
-    for (const std::string& line : lines) {
-        std::string text = trimmed(line);
-        if (text.starts_with('[') && text.ends_with(']')) {
-            addMissing();
-            group = text.substr(1, text.size() - 2);
-            seenGroups.push_back(group);
-            seenTypes.clear();
-            out.push_back(line);
+std::string withAssociations(const std::string& mimeapps, const std::string& entry,
+                             const OtherAssociations& others) {
+    std::map<std::string, DefaultChoice> choices;
+    for (const char* type : kAssociatedTypes)
+        choices[type] = defaultChoice(type, mimeapps, others);
+    return rewritten(mimeapps,
+                     [&](const std::string& group, const std::string& type,
+                         const std::string* line) -> std::string {
+                         if (group == kAddedGroup)
+                             return rewrittenList(type, valueOf(line), entry, true);
+                         if (group == kRemovedGroup)
+                             return line ? rewrittenList(type, valueOf(line), entry, false) : "";
+                         const DefaultChoice& choice = choices[type];
+                         if (choice.ours)
+                             return rewrittenList(type, valueOf(line), entry, true);
+                         if (line)
+                             return *line;
+                         return choice.kept.empty() ? "" : type + "=" + choice.kept + ";";
+                     });
+}
+
+std::string withoutAssociations(const std::string& mimeapps, const std::string& entry) {
+    return rewritten(mimeapps,
+                     [&](const std::string& group, const std::string& type,
+                         const std::string* line) -> std::string {
+                         if (!line)
+                             return "";
+                         if (group == kRemovedGroup)
+                             return *line;
+                         return rewrittenList(type, valueOf(line), entry, false);
+                     });
+}
+
+std::string folderEntryName(const std::string& executable) {
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(fnv1a(folderOf(executable))));
+    return std::string("vortel-zaduvuv-carpeta-") + hash + ".desktop";
+}
+
+std::string folderEntryProgram(const std::string& text) {
+    std::size_t at = text.find("\nTryExec=");
+    if (at == std::string::npos)
+        return "";
+    at += 9;
+    std::string value = text.substr(at, text.find('\n', at) - at);
+    // The string escapes of the format.
+    std::string program;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\' || i + 1 == value.size()) {
+            program += value[i];
             continue;
         }
-        std::size_t equals = line.find('=');
-        std::string key = equals == std::string::npos ? "" : trimmed(line.substr(0, equals));
-        bool ours =
-            group == kDefaultGroup || group == kAddedGroup || (associate && group == kRemovedGroup);
-        if (!ours || !associatedType(key)) {
-            out.push_back(line);
-            continue;
-        }
-        seenTypes.push_back(key);
-        std::string list =
-            rewrittenList(key, line.substr(equals + 1), associate && group != kRemovedGroup);
-        if (!list.empty())
-            out.push_back(list);
-    }
-    addMissing();
-    if (associate) {
-        for (const char* wanted : {kDefaultGroup, kAddedGroup}) {
-            if (std::find(seenGroups.begin(), seenGroups.end(), wanted) != seenGroups.end())
-                continue;
-            if (!out.empty() && !trimmed(out.back()).empty())
-                out.push_back("");
-            out.push_back(std::string("[") + wanted + "]");
-            group = wanted;
-            seenTypes.clear();
-            addMissing();
+        switch (value[++i]) {
+            case 's':
+                program += ' ';
+                break;
+            case 'n':
+                program += '\n';
+                break;
+            case 't':
+                program += '\t';
+                break;
+            case 'r':
+                program += '\r';
+                break;
+            default:
+                program += value[i];
         }
     }
-    std::string text;
-    for (const std::string& line : out)
-        text += line + "\n";
-    return text;
+    return program;
 }
 
 }  // namespace vz

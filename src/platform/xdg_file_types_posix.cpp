@@ -1,10 +1,14 @@
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 
+#include "platform/error.h"
 #include "platform/file_text.h"
 #include "platform/process.h"
 #include "platform/xdg_file_types.h"
@@ -47,17 +51,82 @@ std::string environmentOr(const char* name, const std::string& fallback) {
     return value && *value ? value : fallback;
 }
 
-// The per-user entry and MIME package of a copy run from its folder, and what was generated
-// from them. An entry without our mark (a menu editor's copy, say) is the user's and stays.
-void removeFolderFileTypes(const std::string& dataHome) {
-    fs::path applications = fs::path(dataHome) / "applications";
-    fs::path mime = fs::path(dataHome) / "mime";
-    fs::path entry = applications / kDesktopEntryName;
+bool holdsKeys(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with('#') && line.find('=') != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The user's defaults, in the file that takes precedence over every other mimeapps.list.
+void changeUserList(const std::string& configHome,
+                    const std::function<std::string(const std::string&)>& change) {
+    fs::path list = fs::path(configHome) / "mimeapps.list";
+    std::optional<std::string> text = readFileIfPresent(list.string());
+    std::string changed = change(text.value_or(""));
     std::error_code error;
-    std::optional<std::string> entryText = readFileIfPresent(entry.string());
-    bool entryRemoved = entryText && isFolderDesktopEntry(*entryText) && fs::remove(entry, error);
-    bool mimeRemoved = fs::remove(mime / "packages" / kMimeName, error);
-    if (mimeRemoved) {
+    if (!holdsKeys(changed)) {
+        if (text)
+            fs::remove(list, error);
+        return;
+    }
+    if (changed != text) {
+        fs::create_directories(configHome);
+        replaceFile(list.string(), changed);
+    }
+}
+
+// The entries a copy run from its folder wrote, by path, with the text of each; an earlier
+// version gave them the installed program's name.
+std::vector<std::pair<fs::path, std::string>> folderEntries(const std::string& dataHome) {
+    std::vector<std::pair<fs::path, std::string>> entries;
+    std::error_code error;
+    for (const auto& file : fs::directory_iterator(fs::path(dataHome) / "applications", error)) {
+        std::string name = file.path().filename().string();
+        if (!name.starts_with("vortel-zaduvuv") || !name.ends_with(".desktop"))
+            continue;
+        std::optional<std::string> text;
+        try {
+            text = readFileIfPresent(file.path().string());
+        } catch (const Error&) {
+            continue;
+        }
+        if (text && isFolderDesktopEntry(*text))
+            entries.emplace_back(file.path(), *text);
+    }
+    return entries;
+}
+
+// Removes the copies' entries that the test picks, with their defaults; the MIME package goes
+// with the last of them, and what was generated from each is made again or removed.
+void removeFolderEntries(const XdgFolders& folders,
+                         const std::function<bool(const fs::path&, const std::string&)>& picked) {
+    fs::path applications = fs::path(folders.dataHome) / "applications";
+    fs::path mime = fs::path(folders.dataHome) / "mime";
+    std::error_code error;
+    bool entryRemoved = false;
+    bool entryLeft = false;
+    for (const auto& [path, text] : folderEntries(folders.dataHome)) {
+        if (!picked(path, text)) {
+            entryLeft = true;
+            continue;
+        }
+        if (!fs::remove(path, error)) {
+            entryLeft = true;
+            continue;
+        }
+        entryRemoved = true;
+        // The installed program's name stays in the defaults: it is the installed entry's too.
+        const std::string name = path.filename().string();
+        if (name != kDesktopEntryName) {
+            changeUserList(folders.configHome, [&](const std::string& list) {
+                return withoutAssociations(list, name);
+            });
+        }
+    }
+    if (!entryLeft && fs::remove(mime / "packages" / kMimeName, error)) {
         // The user's MIME folder holds its packages and what was generated from them: with
         // no package left, all of it is stale.
         if (holdsAny(mime / "packages", ".xml")) {
@@ -76,39 +145,70 @@ void removeFolderFileTypes(const std::string& dataHome) {
     }
 }
 
-bool holdsKeys(const std::string& text) {
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.starts_with('#') && line.find('=') != std::string::npos)
-            return true;
-    }
-    return false;
+// The entry the executable registers under: the installed one where it is installed.
+std::string entryNameOf(const std::string& executable) {
+    std::string installedEntry = installedEntryOf(executable);
+    std::error_code error;
+    if (!installedEntry.empty() && fs::is_regular_file(installedEntry, error))
+        return kDesktopEntryName;
+    return folderEntryName(executable);
 }
 
-// The user's defaults, in the file that takes precedence over every other mimeapps.list.
-void associate(const std::string& configHome, bool on) {
-    fs::path list = fs::path(configHome) / "mimeapps.list";
-    std::optional<std::string> text = readFileIfPresent(list.string());
-    if (!on && !text)
-        return;
-    std::string changed = withAssociations(text.value_or(""), on);
-    std::error_code error;
-    if (!holdsKeys(changed)) {
-        fs::remove(list, error);
-        return;
+std::vector<std::string> pathsFrom(const char* variable, const std::string& fallback) {
+    std::vector<std::string> paths;
+    std::istringstream in(environmentOr(variable, fallback));
+    for (std::string path; std::getline(in, path, ':');) {
+        if (!path.empty())
+            paths.push_back(path);
     }
-    if (changed != text) {
-        fs::create_directories(configHome);
-        replaceFile(list.string(), changed);
+    return paths;
+}
+
+// What the desktop reads besides the user's mimeapps.list, in its order.
+OtherAssociations otherAssociations(const XdgFolders& folders) {
+    std::vector<fs::path> listFolders{folders.configHome};
+    listFolders.insert(listFolders.end(), folders.configDirs.begin(), folders.configDirs.end());
+    std::vector<fs::path> applicationFolders{fs::path(folders.dataHome) / "applications"};
+    for (const std::string& dataDir : folders.dataDirs)
+        applicationFolders.push_back(fs::path(dataDir) / "applications");
+    listFolders.insert(listFolders.end(), applicationFolders.begin(), applicationFolders.end());
+    OtherAssociations others;
+    auto add = [](std::vector<std::string>& texts, const fs::path& path) {
+        try {
+            if (std::optional<std::string> text = readFileIfPresent(path.string()))
+                texts.push_back(*text);
+        } catch (const Error&) {
+            // One the desktop cannot read either.
+        }
+    };
+    for (const fs::path& folder : listFolders) {
+        for (const std::string& desktop : folders.desktops)
+            add(others.mimeappsLists, folder / (desktop + "-mimeapps.list"));
+        // The user's own list is the one changed, not one of the others.
+        if (folder != fs::path(folders.configHome))
+            add(others.mimeappsLists, folder / "mimeapps.list");
+        add(others.mimeappsLists, folder / "defaults.list");
     }
+    for (const fs::path& folder : applicationFolders)
+        add(others.mimeCaches, folder / "mimeinfo.cache");
+    return others;
 }
 
 }  // namespace
 
 XdgFolders userXdgFolders() {
     std::string home = environmentOr("HOME", "");
-    return {environmentOr("XDG_DATA_HOME", home + "/.local/share"),
-            environmentOr("XDG_CONFIG_HOME", home + "/.config")};
+    XdgFolders folders{environmentOr("XDG_DATA_HOME", home + "/.local/share"),
+                       environmentOr("XDG_CONFIG_HOME", home + "/.config"),
+                       pathsFrom("XDG_DATA_DIRS", "/usr/local/share:/usr/share"),
+                       pathsFrom("XDG_CONFIG_DIRS", "/etc/xdg"),
+                       {}};
+    for (std::string desktop : pathsFrom("XDG_CURRENT_DESKTOP", "")) {
+        std::transform(desktop.begin(), desktop.end(), desktop.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        folders.desktops.push_back(desktop);
+    }
+    return folders;
 }
 
 std::string installedEntryOf(const std::string& executable) {
@@ -123,30 +223,58 @@ std::string installedEntryOf(const std::string& executable) {
 }
 
 void registerXdgFileTypes(const XdgFolders& folders, const std::string& executable) {
-    std::string installedEntry = installedEntryOf(executable);
-    std::error_code error;
-    if (!installedEntry.empty() && fs::is_regular_file(installedEntry, error)) {
-        // A per-user entry of the same name would hide the installed one.
-        removeFolderFileTypes(folders.dataHome);
+    forgetGoneCopies(folders);
+    const std::string entryName = entryNameOf(executable);
+    if (entryName == kDesktopEntryName) {
+        // A copy's entry under the installed program's name, from an earlier version, hides it.
+        removeFolderEntries(folders, [](const fs::path& path, const std::string&) {
+            return path.filename() == kDesktopEntryName;
+        });
     } else {
         fs::path icon = fs::path(executable).parent_path() / "xtras" / "vortel-zaduvuv.png";
         // Made first: a path an entry cannot carry stops the toggle before anything is written.
         std::string entry = folderDesktopEntry(executable, icon.string());
+        // This copy's entry from an earlier version, under the installed program's name.
+        removeFolderEntries(folders, [&](const fs::path& path, const std::string& text) {
+            return path.filename() == kDesktopEntryName && folderEntryProgram(text) == executable;
+        });
         fs::path applications = fs::path(folders.dataHome) / "applications";
         fs::path packages = fs::path(folders.dataHome) / "mime" / "packages";
         fs::create_directories(applications);
         fs::create_directories(packages);
         replaceFile((packages / kMimeName).string(), mimePackage());
-        replaceFile((applications / kDesktopEntryName).string(), entry);
+        replaceFile((applications / entryName).string(), entry);
         refresh("update-mime-database", fs::path(folders.dataHome) / "mime");
         refresh("update-desktop-database", applications);
     }
-    associate(folders.configHome, true);
+    const OtherAssociations others = otherAssociations(folders);
+    changeUserList(folders.configHome, [&](const std::string& list) {
+        return withAssociations(list, entryName, others);
+    });
 }
 
-void unregisterXdgFileTypes(const XdgFolders& folders) {
-    removeFolderFileTypes(folders.dataHome);
-    associate(folders.configHome, false);
+void unregisterXdgFileTypes(const XdgFolders& folders, const std::string& executable) {
+    const std::string entryName = entryNameOf(executable);
+    removeFolderEntries(folders, [&](const fs::path& path, const std::string& text) {
+        return path.filename() == entryName ||
+               (path.filename() == kDesktopEntryName && folderEntryProgram(text) == executable);
+    });
+    changeUserList(folders.configHome,
+                   [&](const std::string& list) { return withoutAssociations(list, entryName); });
+    forgetGoneCopies(folders);
+}
+
+void forgetGoneCopies(const XdgFolders& folders) {
+    try {
+        removeFolderEntries(folders, [](const fs::path&, const std::string& text) {
+            std::error_code error;
+            std::string program = folderEntryProgram(text);
+            return program.empty() || !fs::exists(program, error);
+        });
+    } catch (const Error&) {
+        // The user's defaults cannot be written now; the next start tries again.
+    } catch (const fs::filesystem_error&) {
+    }
 }
 
 }  // namespace vz

@@ -1,4 +1,5 @@
 // The file handed to the program at start becomes a ready-made job or list.
+#include "forms/host.h"
 #include "platform/ascii.h"
 #include "platform/folders.h"
 #include "platform/paths.h"
@@ -13,8 +14,16 @@ void TPrincipal::AbrirArchivo(const std::string& path) {
         addJobsFor({path});
         return;
     }
-    if (!system.fileExists(path))
+    if (!system.fileExists(path)) {
+        // Said once the window is up, over it.
+        if (!path.empty()) {
+            host.post([this, path] {
+                MiMensaje.show("Abrir Archivo", "No se encuentra el archivo:\n" + path,
+                               MessageIcon::Warning, 1);
+            });
+        }
         return;
+    }
     const std::string extension = upperAscii(extensionOf(path));
     if (extension == ".ISO") {
         // The DAX output name whatever the format and the DAX extension choice.

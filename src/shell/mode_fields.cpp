@@ -166,10 +166,13 @@ void TPrincipal::SpeedButton1Click() {
     dialog.setPurpose("Entradas");
     if (!dialog.execute())
         return;
-    editiso.setText(dialog.fileName);
-    const std::string& input = editiso.text();
-    editdax.setText(outputFor(input, *chosen));
-    if (current != Mode::Descomprimir && chosen->loaderOptions) {
+    takeInput(dialog.fileName, *chosen);
+}
+
+void TPrincipal::takeInput(const std::string& input, const FormatTraits& chosen) {
+    editiso.setText(input);
+    editdax.setText(outputFor(input, chosen));
+    if (mode() != Mode::Descomprimir && chosen.loaderOptions) {
         editlog.setText(changeExtension(input, ".txt"));
         editini.setText(changeExtension(input, ".ini"));
     }

@@ -10,6 +10,7 @@
 #include "forms/dialogs.h"
 #include "forms/form.h"
 #include "forms/menus.h"
+#include "platform/playback.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 #include "shell/tool_options.h"
@@ -47,7 +48,8 @@ class TPrincipal : public Form {
     void Restablecervalorespordefecto1Click();
     void AbrirArchivo(const std::string& path);
     // Files and folders dropped on the window: one file of a kind AbrirArchivo takes is
-    // opened as at start; image files and folders become jobs of the process list.
+    // opened as at start, an ISO image for compression into the chosen format; image files
+    // and folders become jobs of the process list.
     void FormDropFiles(const std::vector<std::string>& paths);
     // A job for each image file, and for each image in each folder, that the current mode
     // takes as input; whatever gives none is named in a message.
@@ -120,7 +122,7 @@ class TPrincipal : public Form {
     void ListadeCompatibilidad1Click();
     void Acercade1Click();
     void SonidoalTerminar1Click();
-    // The end of a run's sound, the one chosen last.
+    // The end of a run's sound, the one chosen last; a failure is told in the status bar.
     void playEndSound();
     // The update module's command line.
     CommandLine updateLine() const;
@@ -400,6 +402,8 @@ class TPrincipal : public Form {
     const FormatTraits& shownFormat() const;
     // The extension of the output names that the input picker derives.
     std::string outputExtension(const FormatTraits& format) const;
+    // The input, with the names the input picker derives from it in the current mode.
+    void takeInput(const std::string& input, const FormatTraits& chosen);
     RunPlan runPlan(const FormatTraits& chosen, bool listRun) const;
     void endOfRun(bool cancelled);
     // The tray's "Restaurar" during a run.
@@ -407,6 +411,8 @@ class TPrincipal : public Form {
     // "Salir" during a run: asks, cancels, and closes once the run has ended.
     void leaveDuringRun();
     std::string runReportPath() const;
+    // What the status bar says about an earlier run goes when a run starts.
+    void clearEarlierRunMessages();
     void showNoDataToDelete();
     void loadSettings();
     // The file dialogs open in the folder last used for their purpose, kept in the settings.
@@ -422,6 +428,7 @@ class TPrincipal : public Form {
     std::string programFolder_;
     std::string endSoundPath_;
     Form* configurationForm_ = nullptr;
+    std::unique_ptr<Playback> endSound_;
     std::unique_ptr<WindowRun, WindowRunDeleter> run_;
 };
 

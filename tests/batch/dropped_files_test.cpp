@@ -134,9 +134,11 @@ TEST_F(DroppedFiles, OneFileOfEachKindOpensAsAtStart) {
     EXPECT_TRUE(form.mdes.checked());
     EXPECT_EQ(form.editiso.text(), at("juego.cso"));
 
+    // In Descomprimir with CSO chosen: compressed, into CSO.
     form.FormDropFiles({at("juego.iso")});
+    EXPECT_TRUE(form.mcom.checked());
     EXPECT_EQ(form.editiso.text(), at("juego.iso"));
-    EXPECT_EQ(form.editdax.text(), at("juego.dax"));
+    EXPECT_EQ(form.editdax.text(), at("juego.cso"));
 
     form.FormDropFiles({at("lista.lvt")});
     EXPECT_TRUE(form.usarlotes.checked());

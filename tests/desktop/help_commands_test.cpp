@@ -88,6 +88,8 @@ TEST_F(HelpCommandsTest, AnEndSoundThatCannotPlayIsToldInTheStatusBar) {
     system.soundFails = true;
     form.playEndSound();
     form.playEndSound();
+    EXPECT_EQ(form.suiStatusBar1.panels().at(0).text, "") << "told through the event loop";
+    host.runPosted();
     EXPECT_EQ(form.suiStatusBar1.panels().at(0).text,
               "No se pudo reproducir el sonido al terminar");
     EXPECT_EQ(form.suiStatusBar1.panels().at(1).text, "v2.5") << "the version stays";

@@ -84,6 +84,22 @@ TEST_F(RunInWindowTest, AGoodRunWithoutDejarResumenEndsAtOnce) {
     EXPECT_EQ(host.events[host.events.size() - 2].rfind("sound ", 0), 0u);
 }
 
+TEST_F(RunInWindowTest, AnEndSoundThatFailedIsToldUntilTheNextRunStarts) {
+    auto status = [this] { return form.suiStatusBar1.panels().at(0).text; };
+    form.pausaresumen.setChecked(false);
+    form.ReproSoundalFin.setChecked(true);
+    system.soundFails = true;
+    startSingle();
+    toolEnds({}, 0);
+    EXPECT_EQ(status(), "No se pudo reproducir el sonido al terminar");
+    system.soundFails = false;
+    startSingle();
+    EXPECT_EQ(status(), "") << "gone as the next run starts";
+    toolEnds({}, 0);
+    EXPECT_EQ(status(), "");
+    EXPECT_EQ(form.suiStatusBar1.panels().at(1).text, "v2.5");
+}
+
 TEST_F(RunInWindowTest, TheTrayNamesTheJobAndThePercent) {
     startSingle();
     EXPECT_TRUE(form.FormTrayIcon1.visible()) << "in the tray before the tool starts";

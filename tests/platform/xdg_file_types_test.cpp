@@ -43,7 +43,9 @@ const fs::path kPackaging = fs::path(__FILE__).parent_path() / ".." / ".." / "pa
 
 class XdgFileTypes : public testing::Test {
   protected:
-    XdgFolders folders() const { return {(temp / "data").string(), (temp / "config").string()}; }
+    XdgFolders folders() const {
+        return {(temp / "data").string(), (temp / "config").string(), {}, {}, {}};
+    }
     fs::path data() const { return temp / "data"; }
     fs::path config() const { return temp / "config"; }
     // A program laid out as an installation lays it out, with or without its entry.
@@ -57,12 +59,26 @@ class XdgFileTypes : public testing::Test {
         }
         return program.string();
     }
+    // A copy run from a folder of its own, its program there or only named.
+    std::string copyAt(const std::string& folder, bool present) {
+        fs::path program = temp / folder / "vortel";
+        if (present) {
+            fs::create_directories(program.parent_path());
+            std::ofstream(program) << "";
+        }
+        return program.string();
+    }
     test::TempDir temp;
 };
 
 TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
-    registerXdgFileTypes(folders(), "/opt/Mis Programas/vortel");
-    std::string entry = read(data() / "applications" / kDesktopEntryName);
+    const std::string program = "/opt/Mis Programas/vortel";
+    registerXdgFileTypes(folders(), program);
+    const std::string name = folderEntryName(program);
+    EXPECT_FALSE(fs::exists(data() / "applications" / kDesktopEntryName))
+        << "the installed program's entry is never hidden";
+    std::string entry = read(data() / "applications" / name);
+    EXPECT_EQ(lineOf(entry, "Name"), "Name=Vortel Zaduvuv (/opt/Mis Programas)");
     EXPECT_EQ(lineOf(entry, "Exec"), "Exec=\"/opt/Mis Programas/vortel\" %f") << entry;
     EXPECT_EQ(lineOf(entry, "TryExec"), "TryExec=/opt/Mis Programas/vortel");
     EXPECT_EQ(lineOf(entry, "Icon"), "Icon=/opt/Mis Programas/xtras/vortel-zaduvuv.png");
@@ -78,19 +94,78 @@ TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
         EXPECT_NE(mime.find(glob), std::string::npos) << glob;
     }
     std::string defaults = read(config() / "mimeapps.list");
-    EXPECT_NE(defaults.find("[Default Applications]\napplication/x-cd-image=vortel-zaduvuv"),
+    EXPECT_NE(defaults.find("[Default Applications]\napplication/x-cd-image=" + name + ";\n"),
               std::string::npos)
         << defaults;
-    unregisterXdgFileTypes(folders());
+    unregisterXdgFileTypes(folders(), program);
     EXPECT_EQ(filesUnder(data()), std::vector<std::string>{});
     EXPECT_EQ(filesUnder(config()), std::vector<std::string>{});
+}
+
+TEST_F(XdgFileTypes, EachCopyHasAnEntryOfItsOwnNamedAfterItsFolder) {
+    EXPECT_EQ(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/a/vortel"));
+    EXPECT_EQ(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/a/renombrado"));
+    EXPECT_NE(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/b/vortel"));
+    EXPECT_NE(folderEntryName("/opt/a/vortel"), kDesktopEntryName);
+    EXPECT_TRUE(folderEntryName("/opt/a/vortel").starts_with("vortel-zaduvuv-carpeta-"));
+    EXPECT_TRUE(folderEntryName("/opt/a/vortel").ends_with(".desktop"));
+
+    const std::string first = copyAt("primera", true);
+    const std::string second = copyAt("segunda", true);
+    registerXdgFileTypes(folders(), first);
+    registerXdgFileTypes(folders(), second);
+    EXPECT_EQ(
+        lineOf(read(config() / "mimeapps.list"), "application/x-dax-image"),
+        "application/x-dax-image=" + folderEntryName(second) + ";" + folderEntryName(first) + ";")
+        << "the last registered first, the other kept";
+    unregisterXdgFileTypes(folders(), first);
+    EXPECT_FALSE(fs::exists(data() / "applications" / folderEntryName(first)));
+    EXPECT_TRUE(fs::exists(data() / "applications" / folderEntryName(second)));
+    EXPECT_TRUE(fs::exists(data() / "mime" / "packages" / "vortel-zaduvuv.xml"))
+        << "the other copy still needs its MIME types";
+    EXPECT_EQ(read(config() / "mimeapps.list").find(folderEntryName(first)), std::string::npos);
+    EXPECT_NE(read(config() / "mimeapps.list").find(folderEntryName(second)), std::string::npos);
+}
+
+TEST_F(XdgFileTypes, ACopyWhoseFolderIsGoneIsForgotten) {
+    const std::string gone = copyAt("borrada", true);
+    const std::string kept = copyAt("sigue", true);
+    registerXdgFileTypes(folders(), kept);
+    registerXdgFileTypes(folders(), gone);
+    fs::remove_all(fs::path(gone).parent_path());
+    forgetGoneCopies(folders());
+    EXPECT_FALSE(fs::exists(data() / "applications" / folderEntryName(gone)));
+    EXPECT_TRUE(fs::exists(data() / "applications" / folderEntryName(kept)));
+    std::string defaults = read(config() / "mimeapps.list");
+    EXPECT_EQ(defaults.find(folderEntryName(gone)), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find(folderEntryName(kept)), std::string::npos) << defaults;
+
+    fs::remove_all(fs::path(kept).parent_path());
+    forgetGoneCopies(folders());
+    EXPECT_EQ(filesUnder(data()), std::vector<std::string>{});
+    EXPECT_EQ(filesUnder(config()), std::vector<std::string>{});
+    forgetGoneCopies(folders());
+    EXPECT_EQ(filesUnder(temp.path() / "no-existe"), std::vector<std::string>{});
+}
+
+TEST_F(XdgFileTypes, AnEarlierEntryOfTheCopyUnderTheInstalledNameMakesWayForItsOwn) {
+    const std::string program = copyAt("copia", true);
+    const std::string other = copyAt("otra", true);
+    fs::create_directories(data() / "applications");
+    std::ofstream(data() / "applications" / kDesktopEntryName)
+        << folderDesktopEntry(program, "/icono.png");
+    registerXdgFileTypes(folders(), other);
+    EXPECT_TRUE(fs::exists(data() / "applications" / kDesktopEntryName)) << "another copy's";
+    registerXdgFileTypes(folders(), program);
+    EXPECT_FALSE(fs::exists(data() / "applications" / kDesktopEntryName));
+    EXPECT_TRUE(fs::exists(data() / "applications" / folderEntryName(program)));
 }
 
 TEST_F(XdgFileTypes, RemovalKeepsOtherProgramsFiles) {
     fs::create_directories(data() / "applications");
     std::ofstream(data() / "applications" / "otro.desktop") << "[Desktop Entry]\nName=Otro\n";
     registerXdgFileTypes(folders(), "/opt/vortel/vortel");
-    unregisterXdgFileTypes(folders());
+    unregisterXdgFileTypes(folders(), "/opt/vortel/vortel");
     std::vector<std::string> left = filesUnder(data());
     EXPECT_NE(std::find(left.begin(), left.end(), "applications/otro.desktop"), left.end());
     EXPECT_EQ(std::find(left.begin(), left.end(), "applications/vortel-zaduvuv.desktop"),
@@ -101,14 +176,16 @@ TEST_F(XdgFileTypes, AnInstalledCopyOnlySetsTheUsersDefaults) {
     std::string program = installAt("usr", true);
     registerXdgFileTypes(folders(), program);
     EXPECT_EQ(filesUnder(data()), std::vector<std::string>{}) << "no entry to hide the system's";
-    EXPECT_EQ(read(config() / "mimeapps.list"), withAssociations("", true));
-    unregisterXdgFileTypes(folders());
+    EXPECT_EQ(read(config() / "mimeapps.list"), withAssociations("", kDesktopEntryName, {}));
+    unregisterXdgFileTypes(folders(), program);
     EXPECT_FALSE(fs::exists(config() / "mimeapps.list"));
 }
 
 TEST_F(XdgFileTypes, AnInstalledCopyTakesAwayTheFolderEntryThatHidItsOwn) {
-    registerXdgFileTypes(folders(), "/home/ana/vortel/build/bin/vortel");
+    // As an earlier version wrote it, for a copy still there.
     fs::create_directories(data() / "applications");
+    std::ofstream(data() / "applications" / kDesktopEntryName)
+        << folderDesktopEntry(copyAt("build", true), "/icono.png");
     std::ofstream(data() / "applications" / "otro.desktop") << "[Desktop Entry]\nName=Otro\n";
     registerXdgFileTypes(folders(), installAt("usr", true));
     EXPECT_FALSE(fs::exists(data() / "applications" / kDesktopEntryName));
@@ -121,8 +198,9 @@ TEST_F(XdgFileTypes, AnEntryTheUserMadeIsNeverRemoved) {
     fs::create_directories(data() / "applications");
     const std::string edited = installedDesktopEntry() + "NoDisplay=true\n";  // a menu editor's
     std::ofstream(data() / "applications" / kDesktopEntryName) << edited;
-    registerXdgFileTypes(folders(), installAt("usr", true));
-    unregisterXdgFileTypes(folders());
+    const std::string program = installAt("usr", true);
+    registerXdgFileTypes(folders(), program);
+    unregisterXdgFileTypes(folders(), program);
     EXPECT_EQ(read(data() / "applications" / kDesktopEntryName), edited);
 }
 
@@ -134,8 +212,9 @@ TEST_F(XdgFileTypes, OnlyTheInstalledLayoutWithItsEntryCountsAsInstalled) {
     EXPECT_EQ(installedEntryOf("/home/ana/vortel/build/bin/vortel"), "");
     EXPECT_EQ(installedEntryOf("/home/ana/mylib/vortel-zaduvuv/vortel"), "");
     // Laid out like an installation but without its entry: a folder copy, which needs its own.
-    registerXdgFileTypes(folders(), installAt("copia", false));
-    EXPECT_TRUE(fs::exists(data() / "applications" / kDesktopEntryName));
+    const std::string copy = installAt("copia", false);
+    registerXdgFileTypes(folders(), copy);
+    EXPECT_TRUE(fs::exists(data() / "applications" / folderEntryName(copy)));
 }
 
 TEST_F(XdgFileTypes, ThePackageShipsTheTextsTheProgramWrites) {
@@ -234,57 +313,130 @@ TEST_F(XdgFileTypes, ARefusedPathReachesTheUserThroughTheErrorReport) {
 
 struct MimeappsCase {
     const char* name;
+    std::string entry;
     std::string before;
+    OtherAssociations others;
     std::string associated;
 };
 
 class Mimeapps : public testing::TestWithParam<MimeappsCase> {};
 
-TEST_P(Mimeapps, AssociatingPutsUsFirstAndDissociatingTakesOnlyUsOut) {
+TEST_P(Mimeapps, AssociatingAddsUsAndDissociatingTakesOnlyUsOut) {
     const MimeappsCase& c = GetParam();
-    std::string associated = withAssociations(c.before, true);
+    std::string associated = withAssociations(c.before, c.entry, c.others);
     EXPECT_EQ(associated, c.associated);
-    EXPECT_EQ(withAssociations(associated, true), associated) << "twice changes nothing";
-    std::string dissociated = withAssociations(associated, false);
-    for (const char* kept : {"otro.desktop", "[Otra]", "# nota", "text/plain=editor.desktop;"}) {
+    EXPECT_EQ(withAssociations(associated, c.entry, c.others), associated)
+        << "twice changes nothing";
+    std::string dissociated = withoutAssociations(associated, c.entry);
+    std::vector<std::string> others{"otro.desktop", "[Otra]", "# nota",
+                                    "text/plain=editor.desktop;"};
+    // A copy leaves the installed program's entry where it was.
+    if (c.entry != kDesktopEntryName)
+        others.push_back(kDesktopEntryName);
+    for (const std::string& kept : others) {
         EXPECT_EQ(dissociated.find(kept) != std::string::npos,
                   c.before.find(kept) != std::string::npos)
             << kept;
     }
-    EXPECT_EQ(dissociated.find(kDesktopEntryName), std::string::npos);
+    EXPECT_EQ(dissociated.find(c.entry), std::string::npos);
 }
 
-const std::string kOurs =
-    "application/x-cd-image=vortel-zaduvuv.desktop;\n"
-    "application/x-dax-image=vortel-zaduvuv.desktop;\n"
-    "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
-    "application/x-vortel-list=vortel-zaduvuv.desktop;\n";
+// The lines of the four types for the entry, the desktop's ISO type first.
+std::string lines(const std::string& entry, bool iso = true) {
+    std::string text = iso ? "application/x-cd-image=" + entry + ";\n" : "";
+    for (const char* type :
+         {"application/x-dax-image", "application/x-compressed-iso", "application/x-vortel-list"})
+        text += std::string(type) + "=" + entry + ";\n";
+    return text;
+}
+
+const std::string kOurs = lines(kDesktopEntryName);
+const std::string kCopy = "vortel-zaduvuv-carpeta-0123456789abcdef.desktop";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Mimeapps,
     testing::Values(
-        MimeappsCase{"no_file", "",
+        MimeappsCase{"no_file",
+                     kDesktopEntryName,
+                     "",
+                     {},
                      "[Default Applications]\n" + kOurs + "\n[Added Associations]\n" + kOurs},
-        MimeappsCase{"other_defaults_kept_after_us",
+        MimeappsCase{"the_users_default_of_the_iso_type_stays",
+                     kDesktopEntryName,
                      "# nota\n[Default Applications]\ntext/plain=editor.desktop;\n"
                      "application/x-cd-image=otro.desktop;\n\n[Otra]\nk=v\n",
+                     {},
                      "# nota\n[Default Applications]\ntext/plain=editor.desktop;\n"
-                     "application/x-cd-image=vortel-zaduvuv.desktop;otro.desktop;\n"
-                     "application/x-dax-image=vortel-zaduvuv.desktop;\n"
-                     "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
-                     "application/x-vortel-list=vortel-zaduvuv.desktop;\n\n[Otra]\nk=v\n\n"
-                     "[Added Associations]\n" +
-                         kOurs},
+                     "application/x-cd-image=otro.desktop;\n" +
+                         lines(kDesktopEntryName, false) + "\n[Otra]\nk=v\n\n" +
+                         "[Added Associations]\n" + kOurs},
         MimeappsCase{"a_removal_of_ours_is_undone",
+                     kDesktopEntryName,
                      "[Removed Associations]\n"
                      "application/x-cd-image=vortel-zaduvuv.desktop;otro.desktop;\n"
                      "application/x-vortel-list=vortel-zaduvuv.desktop;\n",
+                     {},
                      "[Removed Associations]\napplication/x-cd-image=otro.desktop;\n\n"
                      "[Default Applications]\n" +
-                         kOurs + "\n[Added Associations]\n" + kOurs}),
+                         kOurs + "\n[Added Associations]\n" + kOurs},
+        MimeappsCase{"a_default_of_the_system_stays",
+                     kDesktopEntryName,
+                     "",
+                     {{"[Default Applications]\napplication/x-cd-image=montar.desktop;\n"}, {}},
+                     "[Default Applications]\n" + lines(kDesktopEntryName, false) +
+                         "\n[Added Associations]\n" + kOurs},
+        MimeappsCase{"the_handler_the_desktop_takes_now_is_written_down",
+                     kDesktopEntryName,
+                     "",
+                     {{},
+                      {"[MIME Cache]\napplication/x-cd-image=vortel-zaduvuv.desktop;"
+                       "grabador.desktop;otro.desktop;\n"}},
+                     "[Default Applications]\napplication/x-cd-image=grabador.desktop;\n" +
+                         lines(kDesktopEntryName, false) + "\n[Added Associations]\n" + kOurs},
+        MimeappsCase{"an_open_with_of_another_list_is_written_down",
+                     kDesktopEntryName,
+                     "",
+                     {{"[Added Associations]\napplication/x-cd-image=grabador.desktop;\n"},
+                      {"[MIME Cache]\napplication/x-cd-image=otro.desktop;\n"}},
+                     "[Default Applications]\napplication/x-cd-image=grabador.desktop;\n" +
+                         lines(kDesktopEntryName, false) + "\n[Added Associations]\n" + kOurs},
+        MimeappsCase{"only_copies_of_ours_handle_it",
+                     kCopy,
+                     "[Default Applications]\n"
+                     "application/x-dax-image=vortel-zaduvuv.desktop;\n",
+                     {{}, {"[MIME Cache]\napplication/x-cd-image=vortel-zaduvuv.desktop;\n"}},
+                     "[Default Applications]\n"
+                     "application/x-dax-image=" +
+                         kCopy + ";vortel-zaduvuv.desktop;\napplication/x-cd-image=" + kCopy +
+                         ";\napplication/x-compressed-iso=" + kCopy +
+                         ";\napplication/x-vortel-list=" + kCopy + ";\n\n[Added Associations]\n" +
+                         lines(kCopy)}),
     [](const testing::TestParamInfo<MimeappsCase>& param) {
         return std::string(param.param.name);
     });
+
+TEST_F(XdgFileTypes, TheFirstStartLeavesADiscImageToTheApplicationThatOpensItNow) {
+    // The desktop's folders as a system with an application for disc images has them.
+    XdgFolders where = folders();
+    where.dataDirs = {(temp / "sistema").string()};
+    fs::create_directories(temp / "sistema" / "applications");
+    std::ofstream(temp / "sistema" / "applications" / "mimeinfo.cache")
+        << "[MIME Cache]\napplication/x-cd-image=grabador.desktop;\n";
+    fs::create_directories(config());
+    std::ofstream(config() / "mimeapps.list")
+        << "[Default Applications]\ntext/plain=editor.desktop;\n";
+    const std::string program = installAt("usr", true);
+    registerXdgFileTypes(where, program);
+    std::string defaults = read(config() / "mimeapps.list");
+    EXPECT_EQ(defaults,
+              "[Default Applications]\ntext/plain=editor.desktop;\n"
+              "application/x-cd-image=grabador.desktop;\n" +
+                  lines(kDesktopEntryName, false) + "\n[Added Associations]\n" + kOurs);
+    unregisterXdgFileTypes(where, program);
+    EXPECT_EQ(read(config() / "mimeapps.list"),
+              "[Default Applications]\ntext/plain=editor.desktop;\n"
+              "application/x-cd-image=grabador.desktop;\n");
+}
 
 }  // namespace
 }  // namespace vz

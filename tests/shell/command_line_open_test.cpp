@@ -113,5 +113,33 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"empty_argument", "", false, untouched}),
     [](const testing::TestParamInfo<OpenCase>& param) { return std::string(param.param.name); });
 
+TEST(CommandLineOpenMessage, AFileThatIsNotThereIsSaidOnceTheWindowIsUp) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    system.executable = (dir / "vortel").string();
+    std::ofstream(dir / "vortelcfg.ini") << "";
+    std::ofstream(dir / "notas.txt") << "";
+    struct Case {
+        std::string argument;
+        std::size_t messages;
+    };
+    for (const Case& c : {Case{(dir / "Mis Juegos" / "falta.iso").string(), 1}, Case{"", 0},
+                          Case{(dir / "notas.txt").string(), 0}}) {
+        host.messages.clear();
+        TPrincipal form{host, system};
+        form.create(c.argument);
+        EXPECT_TRUE(host.messages.empty()) << "not before the window shows";
+        host.runPosted();
+        ASSERT_EQ(host.messages.size(), c.messages) << c.argument;
+        if (c.messages == 0)
+            continue;
+        EXPECT_EQ(host.messages[0].caption, "Abrir Archivo");
+        EXPECT_EQ(host.messages[0].text, "No se encuentra el archivo:\n" + c.argument);
+        EXPECT_EQ(host.messages[0].icon, MessageIcon::Warning);
+        EXPECT_EQ(form.editiso.text(), "");
+    }
+}
+
 }  // namespace
 }  // namespace vz

@@ -152,9 +152,11 @@ std::unique_ptr<ToolProcess> FakeSystem::startTool(const CommandLine& line, Tool
     return startToolProcess(line, std::move(tool));
 }
 
-bool FakeSystem::playSound(const std::string& path) {
+std::unique_ptr<Playback> FakeSystem::playSound(const std::string& path,
+                                                std::function<void(bool played)> ended) {
     events->push_back("sound " + path);
-    return !soundFails;
+    ended(!soundFails);
+    return nullptr;
 }
 
 void setGridRows(StringGrid& grid, const Rows& rows) {

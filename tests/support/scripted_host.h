@@ -117,9 +117,11 @@ class FakeSystem : public System {
     // Real tools unless a test starts its own.
     std::function<std::unique_ptr<ToolProcess>(const CommandLine&, ToolEvents)> toolStarter;
     std::unique_ptr<ToolProcess> startTool(const CommandLine& line, ToolEvents tool) override;
-    // Recorded as "sound PATH"; false, as when no player can start, once soundFails is set.
+    // Recorded as "sound PATH"; told as not played, as when no player could play it, once
+    // soundFails is set.
     bool soundFails = false;
-    bool playSound(const std::string& path) override;
+    std::unique_ptr<Playback> playSound(const std::string& path,
+                                        std::function<void(bool played)> ended) override;
 
     MemoryRegistry registry;
     int shellNotifications = 0;

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -34,7 +36,40 @@ class MissingSpanishTexts : public QTranslator {
     }
 };
 
+QtMessageHandler toolkitMessages = nullptr;
+
+// Until the application object exists, a fatal message can only be the toolkit's failure to
+// open its display; what led to it has been said already.
+void endWithoutDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        toolkitMessages(type, context, text);
+        return;
+    }
+    QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        display = qgetenv("WAYLAND_DISPLAY");
+    std::fprintf(stderr, "vortel: no se puede abrir la ventana en la pantalla \"%s\"\n",
+                 display.constData());
+    std::_Exit(1);
+}
+
 }  // namespace
+
+std::unique_ptr<QApplication> openApplication(int& argc, char** argv) {
+    // A platform named for the toolkit (offscreen, say) needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs(
+            "vortel: no hay pantalla en la que abrir la ventana (DISPLAY y "
+            "WAYLAND_DISPLAY están vacías)\n",
+            stderr);
+        return nullptr;
+    }
+    toolkitMessages = qInstallMessageHandler(endWithoutDisplay);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(toolkitMessages);
+    return application;
+}
 
 bool loadSpanishTexts(QApplication& application) {
     const QLocale spanish(QLocale::Spanish, QLocale::Spain);

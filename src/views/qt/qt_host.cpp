@@ -162,6 +162,9 @@ void QtHost::showForm(Form& form) {
     if (!view)
         view = new FormView(form, *this);
     form.open();
+    // A window the user minimised comes back too: raising it alone leaves it an icon.
+    if (view->isMinimized())
+        view->showNormal();
     view->raise();
     view->activateWindow();
 }

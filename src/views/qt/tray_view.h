@@ -14,7 +14,7 @@ class Host;
 class TrayView : public QObject {
   public:
     TrayView(TrayIcon& tray, Host& host, QObject* parent = nullptr);
-    const QSystemTrayIcon& icon() const { return icon_; }
+    QSystemTrayIcon& icon() { return icon_; }
 
   private:
     QMenu menu_;

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "loader/formini.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
+#include "support/scripted_tool.h"
 #include "support/tool_support.h"
 #include "views/qt/form_view.h"
 #include "views/qt/text.h"
@@ -111,6 +113,104 @@ INSTANTIATE_TEST_SUITE_P(Kinds, OneFileDropped,
                          [](const testing::TestParamInfo<OneFile>& param) {
                              return fs::path(param.param.name).extension().string().substr(1);
                          });
+
+// One file dropped whatever the window was set to: the job it makes, and the tool that
+// "Iniciar" then runs on it.
+struct ModeCase {
+    const char* name;
+    const char* file;
+    std::function<void(TPrincipal&)> before;
+    bool compress;  // else decompress
+    bool dax;       // the format afterwards
+    const char* output;
+    const char* log;   // "" when the job has none
+    const char* tool;  // the program "Iniciar" starts first
+};
+
+class OneFileSetsTheMode : public DropView, public testing::WithParamInterface<ModeCase> {
+  protected:
+    OneFileSetsTheMode() {
+        system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
+            return tools.start(line, std::move(events));
+        };
+    }
+    test::ScriptedTools tools;
+};
+
+TEST_P(OneFileSetsTheMode, AsOpeningItAtStart) {
+    const ModeCase& c = GetParam();
+    c.before(form);
+    ASSERT_TRUE(drop(widget("editdax"), {c.file}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(form.mcom.checked(), c.compress);
+    EXPECT_EQ(form.mdes.checked(), !c.compress);
+    EXPECT_EQ(form.formatodax.checked(), c.dax);
+    EXPECT_EQ(form.editiso.text(), at(c.file));
+    EXPECT_EQ(form.editdax.text(), at(c.output));
+    EXPECT_EQ(form.editlog.text(), *c.log ? at(c.log) : "");
+
+    form.pausaresumen.setChecked(false);
+    form.Iniciar.click();
+    ASSERT_EQ(tools.count(), 1u);
+    const CommandLine& line = tools.last().line;
+    EXPECT_EQ(tools.programs(), std::vector<std::string>{c.tool});
+    ASSERT_GE(line.arguments.size(), 2u);
+    EXPECT_EQ(line.arguments.end()[-2], at(c.file));
+    EXPECT_EQ(line.arguments.end()[-1], at(c.output));
+    const bool decompresses = c.dax ? std::find(line.arguments.begin(), line.arguments.end(),
+                                                "-d") != line.arguments.end()
+                                    : line.arguments.front() == "0";
+    EXPECT_EQ(decompresses, !c.compress) << line.text;
+    tools.end(0);
+    host.runPosted();
+}
+
+void descomprimirCso(TPrincipal& f) {
+    f.formatocso.setChecked(true);
+    f.mdes.setChecked(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneFileSetsTheMode,
+    testing::Values(ModeCase{"iso_in_descomprimir_dax", "juego.iso",
+                             [](TPrincipal& f) { f.mdes.setChecked(true); }, true, true,
+                             "juego.dax", "juego.txt", "daxcr"},
+                    ModeCase{"iso_in_descomprimir_cso_keeps_cso", "juego.iso", descomprimirCso,
+                             true, false, "juego.cso", "", "ciso"},
+                    ModeCase{"iso_in_conversion_dax", "juego.iso",
+                             [](TPrincipal& f) { f.mtrans.setChecked(true); }, true, true,
+                             "juego.dax", "juego.txt", "daxcr"},
+                    ModeCase{"iso_in_conversion_cso", "juego.iso",
+                             [](TPrincipal& f) {
+                                 f.formatocso.setChecked(true);
+                                 f.mtrans.setChecked(true);
+                             },
+                             true, false, "juego.cso", "", "ciso"},
+                    ModeCase{"iso_with_iso_dax_chosen", "juego.iso",
+                             [](TPrincipal& f) { f.ISODAX1.click(); }, true, true, "juego.iso.dax",
+                             "juego.txt", "daxcr"},
+                    ModeCase{"iso_over_typed_fields", "juego.iso",
+                             [](TPrincipal& f) {
+                                 f.formatocso.setChecked(true);
+                                 f.editiso.setText("/otro.iso");
+                                 f.editdax.setText("/otro.cso");
+                             },
+                             true, false, "juego.cso", "", "ciso"},
+                    ModeCase{"dax_in_comprimir_cso", "juego.dax",
+                             [](TPrincipal& f) { f.formatocso.setChecked(true); }, false, true,
+                             "juego.iso", "", "daxcr"},
+                    ModeCase{"cso_in_conversion_dax", "juego.cso",
+                             [](TPrincipal& f) { f.mtrans.setChecked(true); }, false, false,
+                             "juego.iso", "", "ciso"}),
+    [](const testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(DropView, AListDroppedInAnyModeKeepsTheModeAndFillsTheList) {
+    descomprimirCso(form);
+    ASSERT_TRUE(drop(widget("Image1"), {"lista.lvt"}));
+    EXPECT_TRUE(form.mdes.checked());
+    EXPECT_TRUE(form.formatocso.checked());
+    EXPECT_EQ(test::gridRows(form.suiStringGrid1), (test::Rows{{"a.iso", "a.dax"}}));
+}
 
 TEST_F(DropView, SeveralFilesOnTheListPanelBecomeRows) {
     form.PaneLotes.setCollapsed(false);

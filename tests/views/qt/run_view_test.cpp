@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTest>
 
 #include "jobs/progress_form.h"
@@ -106,6 +108,37 @@ TEST_F(RunViewTest, AFailureStaysOnScreenUntilClosed) {
     close->click();
     EXPECT_FALSE(close->window()->isVisible());
     EXPECT_TRUE(view.isVisible());
+}
+
+TEST_F(RunViewTest, RestaurarAndTheTrayBringBackAMinimisedWindow) {
+    qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click();
+    QWidget* progress = progressWidget<QProgressBar>("barraProgreso")->window();
+    QAction* restaurar = tray.icon().contextMenu()->actions().value(0);
+    ASSERT_NE(restaurar, nullptr);
+    ASSERT_EQ(restaurar->text(), QStringLiteral("&Restaurar"));
+    // During the run the progress window stands for the run; after it, the main window.
+    struct Way {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Way ways[] = {
+        {"Restaurar", [&] { restaurar->trigger(); }},
+        {"double-click", [&] { emit tray.icon().activated(QSystemTrayIcon::DoubleClick); }}};
+    for (const Way& way : ways) {
+        progress->showMinimized();
+        ASSERT_TRUE(progress->isMinimized());
+        way.act();
+        EXPECT_FALSE(progress->isMinimized()) << way.name;
+        EXPECT_TRUE(progress->isVisible()) << way.name;
+    }
+    end(0);
+    for (const Way& way : ways) {
+        view.showMinimized();
+        ASSERT_TRUE(view.isMinimized());
+        way.act();
+        EXPECT_FALSE(view.isMinimized()) << way.name;
+        EXPECT_TRUE(view.isVisible()) << way.name;
+    }
 }
 
 TEST_F(RunViewTest, LeavingAnEmptiedFrameFieldStillShowsZeroAfterARun) {

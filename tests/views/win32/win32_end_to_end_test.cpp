@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "jobs/command_lines.h"
 #include "jobs/progress_form.h"
 #include "platform/process.h"
@@ -125,6 +128,25 @@ TEST_F(Win32EndToEnd, TheSettingsFileKeepsAnAnsiPathAcrossARestart) {
     TPrincipal again(quiet, system);
     again.create("");
     EXPECT_EQ(again.endSoundPath(), program + "xtras\\convfin.wav");
+}
+
+// A window program asked for its help or version on a command line whose output is read, as a
+// script reads it.
+TEST(Win32ProgramStart, HelpAndVersionGoToTheOutputTheyAreGiven) {
+    const std::string program = builtProgramFolder() + "vortel.exe";
+    for (auto [argument, first] : {std::pair{"--help", "Uso: vortel [ARCHIVO]"},
+                                   {"--version", "vortel (Vortel Zaduvuv) 2.5"}}) {
+        std::vector<std::string> lines;
+        std::promise<int> ended;
+        auto process = startToolProcess({program, {argument}, "\"" + program + "\" " + argument},
+                                        {[&](const std::string& line) { lines.push_back(line); },
+                                         [&](int code) { ended.set_value(code); }});
+        std::future<int> code = ended.get_future();
+        ASSERT_EQ(code.wait_for(std::chrono::minutes(1)), std::future_status::ready) << argument;
+        EXPECT_EQ(code.get(), 0) << argument;
+        ASSERT_FALSE(lines.empty()) << argument;
+        EXPECT_EQ(lines[0], first);
+    }
 }
 
 }  // namespace

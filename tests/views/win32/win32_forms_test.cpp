@@ -13,6 +13,7 @@
 #include "loader/formini.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
+#include "support/scripted_tool.h"
 #include "support/tool_support.h"
 #include "views/win32/form_window.h"
 #include "views/win32/message_dialog.h"
@@ -189,6 +190,61 @@ TEST(Win32Tray, TheIconFollowsTheModelAndADoubleClickRestores) {
     EXPECT_EQ(tray.shown(), Win32Host().hasNotificationArea());
     icon.setVisible(false);
     EXPECT_FALSE(tray.shown());
+}
+
+TEST(Win32Tray, RestaurarAndADoubleClickBringBackAMinimisedWindow) {
+    test::TempDir dir;
+    Win32Host host;
+    test::FakeSystem system;
+    test::ScriptedTools tools;
+    system.executable = (dir / "vortel.exe").string();
+    system.toolStarter = [&](const CommandLine& line, ToolEvents events) {
+        return tools.start(line, std::move(events));
+    };
+    TPrincipal form(host, system);
+    form.create("");
+    FormWindow window(form, host, {});
+    host.setMainWindow(&window);
+    TrayView tray(form.FormTrayIcon1, host);
+    form.setVisible(true);
+    form.pausaresumen.setChecked(false);
+    form.editiso.setText((dir / "juego.iso").string());
+    form.editdax.setText((dir / "juego.dax").string());
+    form.Iniciar.click();
+    ASSERT_EQ(tools.count(), 1u);
+    HWND progress = host.windowFor(*form.progressForm())->hwnd();
+    struct Way {
+        const char* name;
+        LPARAM message;
+        WPARAM command;
+    };
+    const Way ways[] = {{"Restaurar", 0, tray.menu().commandOf(form.Restaurar1)},
+                        {"double-click", WM_LBUTTONDBLCLK, 0}};
+    auto act = [&](const Way& way) {
+        if (way.message) {
+            SendMessageW(tray.hwnd(), TrayView::kCallbackMessage, 1, way.message);
+        } else {
+            SendMessageW(tray.hwnd(), WM_COMMAND, way.command, 0);
+        }
+    };
+    // During the run the progress window stands for the run; after it, the main window.
+    for (const Way& way : ways) {
+        ShowWindow(progress, SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(progress));
+        act(way);
+        EXPECT_FALSE(IsIconic(progress)) << way.name;
+        EXPECT_TRUE(IsWindowVisible(progress)) << way.name;
+    }
+    tools.end(0);
+    pumpPending();
+    ASSERT_FALSE(form.runGoingOn());
+    for (const Way& way : ways) {
+        ShowWindow(window.hwnd(), SW_MINIMIZE);
+        ASSERT_TRUE(IsIconic(window.hwnd()));
+        act(way);
+        EXPECT_FALSE(IsIconic(window.hwnd())) << way.name;
+        EXPECT_TRUE(IsWindowVisible(window.hwnd())) << way.name;
+    }
 }
 
 TEST(Win32Host, PostedTasksRunThroughTheMessageLoopFromAnyThread) {
