@@ -51,7 +51,7 @@ for page in vortel vortel-ciso vortel-daxcr; do
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l -Tutf8 \
     "/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [ -z "$warnings" ] || fail "man -l $page: $warnings"
-  LC_ALL=C.UTF-8 man -l "/usr/share/man/man1/$page.1.gz" | grep -q "^NAME" ||
+  grep -q "^NAME" <<<"$(LC_ALL=C.UTF-8 man -l "/usr/share/man/man1/$page.1.gz")" ||
     fail "man -l $page shows no page"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -210,9 +210,11 @@ printf '%s\n' "[Desktop Entry]" "Type=Application" "Name=Grabador" "Exec=/bin/tr
 as_user update-desktop-database "$apps"
 rm -f "$home/.config/mimeapps.list" "$home/.config/vortel-zaduvuv/vortelcfg.ini"
 start_and_close vortel
-as_user gio mime application/x-cd-image | head -1 | grep -q ": grabador.desktop$" ||
+# Read whole: with pipefail, gio cut off by head would fail the check with a broken pipe.
+handlers=$(as_user gio mime application/x-cd-image)
+head -1 <<<"$handlers" | grep -q ": grabador.desktop$" ||
   fail "the first start took disc images from the application that opened them"
-as_user gio mime application/x-cd-image | grep -q "vortel-zaduvuv.desktop" ||
+grep -q "vortel-zaduvuv.desktop" <<<"$handlers" ||
   fail "the program is not among the applications for disc images"
 [ "$(as_user xdg-mime query default application/x-compressed-iso)" = vortel-zaduvuv.desktop ] ||
   fail "the first start did not make the program the default for CSO images"
