@@ -7,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/help.h"
+#include "cli/image_info_text.h"
 #include "cli/options.h"
 #include "cli/progress.h"
 #include "cli/run_tool.h"
@@ -31,8 +32,12 @@ const std::string kUsage =
         "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
         "  options go before LEVEL; everything after it is a file\n") +
     kCommonHelp +
-    "loaders: CSO of 2048-byte blocks is read by PPSSPP, ARK-4, Adrenaline and PRO firmware;\n"
-    "  for ARK-4 and Adrenaline use CSO rather than DAX.\n";
+    "readers, measured by running each reader's own code on a PC (--info IMAGE names them for\n"
+    "  an image): a CSO of an ISO of whole 2048-byte sectors reads byte-exact in PPSSPP,\n"
+    "  ARK-4 and Adrenaline, PRO and the custom firmwares' Python converter. A partial last\n"
+    "  sector is not read by PPSSPP, PRO's menu nor the converter (ciso warns of it); blocks\n"
+    "  over 8 KiB not by ARK-4's menu. Not checked: PSP and PS Vita hardware, firmware older\n"
+    "  than PRO.\n";
 
 void convert(const CommandLine& command) {
     if (command.files.size() != 3)
@@ -51,6 +56,11 @@ void convert(const CommandLine& command) {
     Progress progress(progressMode(command.common));
     progress.start(source.size());
     refuseSameFile(input, output);
+    if (level != "0") {
+        const std::string warning = partialSectorWarning(input, source.size());
+        if (!warning.empty())
+            progress.warn("ciso", "partial-sector", warning, command.common.quiet);
+    }
     OutputFile sink(output);
     ConversionOptions options;
     options.threads = workerCount(command.common);
