@@ -137,6 +137,8 @@ void TPrincipal::IniciarClick() {
             MessageIcon::Warning, 1);
         return;
     }
+    if (!confirmNcAreas())
+        return;
     const FormatTraits* chosen = format();
     if (!chosen)
         return;

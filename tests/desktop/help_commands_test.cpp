@@ -82,9 +82,10 @@ TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhichFormatEachLoaderReads) {
 
 TEST_F(HelpCommandsTest, AnEndSoundThatCannotPlayIsToldInTheStatusBar) {
     start("P");
+    const std::string loadLine = form.suiStatusBar1.panels().at(0).text;
     form.playEndSound();
     EXPECT_EQ(host.events, std::vector<std::string>{"sound " + form.endSoundPath()});
-    EXPECT_EQ(form.suiStatusBar1.panels().at(0).text, "");
+    EXPECT_EQ(form.suiStatusBar1.panels().at(0).text, loadLine);
     system.soundFails = true;
     form.playEndSound();
     form.playEndSound();

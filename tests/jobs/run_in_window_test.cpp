@@ -21,6 +21,8 @@ class RunInWindowTest : public testing::Test {
   protected:
     RunInWindowTest() {
         fs::create_directories(program);
+        // The question before DAX with NC areas has tests of its own.
+        std::ofstream(program / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
         system.executable = (program / "vortel").string();
         system.events = &host.events;
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {

@@ -129,7 +129,10 @@ class StatusBarView : public ControlView {
   public:
     StatusBarView(StatusBar& bar, ViewContext& context, HWND parent)
         : ControlView(bar, context), bar_(bar) {
-        create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, parent);
+        // The system shows a part's tooltip when its text does not fit: a long line is read
+        // whole there.
+        create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | SBARS_TOOLTIPS,
+               0, parent);
     }
 
   protected:
@@ -147,6 +150,7 @@ class StatusBarView : public ControlView {
             // A leading tab centres a panel's text.
             std::wstring text = L"\t" + toWide(panels[i].text);
             SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+            SendMessageW(hwnd_, SB_SETTIPTEXTW, i, reinterpret_cast<LPARAM>(text.c_str() + 1));
         }
     }
 

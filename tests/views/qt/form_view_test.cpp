@@ -54,6 +54,26 @@ class FormViewTest : public testing::Test {
     FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
 };
 
+// The line of where the output loads is longer than its panel at first start.
+TEST_F(FormViewTest, AStatusPanelTooNarrowForItsTextIsReadWholeInItsTooltip) {
+    auto panels = widget<QWidget>("suiStatusBar1")->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    const QString line = toQt(form.suiStatusBar1.panels()[0].text);
+    EXPECT_TRUE(panels[0]->text().endsWith(u"…"_s)) << panels[0]->text().toStdString();
+    EXPECT_TRUE(line.startsWith(panels[0]->text().chopped(1)));
+    EXPECT_LE(panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()), 280);
+    EXPECT_EQ(panels[0]->toolTip(), line);
+    EXPECT_EQ(panels[1]->text(), u"v2.5"_s);
+    EXPECT_TRUE(panels[1]->toolTip().isEmpty()) << "a text that fits needs none";
+
+    form.formatocso.click();
+    panels = widget<QWidget>("suiStatusBar1")->findChildren<QLabel*>();
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    EXPECT_EQ(panels[0]->text(), u"CSO: se lee en PPSSPP, ARK-4, PS Vita y PRO"_s);
+    EXPECT_TRUE(panels[0]->toolTip().isEmpty());
+}
+
 TEST_F(FormViewTest, ClientSizeAndBoundsFollowTheInventory) {
     EXPECT_EQ(view.size(), QSize(448, 475));
     EXPECT_EQ(view.minimumSize(), view.maximumSize());

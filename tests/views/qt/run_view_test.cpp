@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 
+#include "jobs/nc_warning.h"
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -21,12 +25,18 @@
 namespace vz {
 namespace {
 
+// The settings of a window whose user has asked not to be told of DAX with NC areas again.
+void dismissNcNotice(test::FakeSystem& system) {
+    std::ofstream(system.configFolder + "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+}
+
 class RunViewTest : public testing::Test {
   protected:
     RunViewTest() {
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
             return tools.start(line, std::move(events));
         };
+        dismissNcNotice(system);
         form.create("");
         host.setMainWindow(&view);
         form.setVisible(true);
@@ -124,6 +134,95 @@ TEST_F(RunViewTest, LeavingAnEmptiedFrameFieldStillShowsZeroAfterARun) {
     EXPECT_EQ(form.editframe.text(), "");
     input->setFocus();
     EXPECT_EQ(form.editframe.text(), "0");
+}
+
+// A window at its first start: "Iniciar" with DAX and NC areas asks first.
+class NcQuestionViewTest : public testing::Test {
+  protected:
+    NcQuestionViewTest() {
+        system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
+            return tools.start(line, std::move(events));
+        };
+        form.create("");
+        host.setMainWindow(&view);
+        form.setVisible(true);
+        form.pausaresumen.setChecked(false);
+        form.editiso.setText("/tmp/juego.iso");
+        form.editdax.setText("/tmp/juego.dax");
+    }
+    // While the question is open: what it says, then the box ticked or not and a button.
+    void answerWhenAsked(bool dontShowAgain, const char* button) {
+        QTimer::singleShot(0, [this, dontShowAgain, button] {
+            auto* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* question = dialog->findChild<FormView*>();
+            ASSERT_NE(question, nullptr);
+            asked = qobject_cast<QLabel*>(question->widgetFor("labelAviso"))->text();
+            if (dontShowAgain)
+                qobject_cast<QCheckBox*>(question->widgetFor("noMostrar"))->click();
+            qobject_cast<QPushButton*>(question->widgetFor(button))->click();
+        });
+    }
+    void pressIniciar() { qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click(); }
+    void end() {
+        tools.end(0);
+        QCoreApplication::processEvents();
+    }
+
+    QtHost host;
+    test::FakeSystem system;
+    test::ScriptedTools tools;
+    TPrincipal form{host, system};
+    FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
+    QString asked;
+};
+
+TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
+    answerWhenAsked(true, "botonDAX");
+    pressIniciar();
+    EXPECT_TRUE(asked.contains(QStringLiteral(
+        "DAX con áreas NC: se lee mal en ARK-4 y PS Vita (usa CSO); no se lee en PPSSPP ni PRO")))
+        << asked.toStdString();
+    ASSERT_EQ(tools.count(), 1u) << "the run goes on in DAX";
+    EXPECT_EQ(tools.last().line.program.substr(tools.last().line.program.size() - 5), "daxcr");
+    end();
+
+    // The next start of the program, with the same settings: the run starts at once.
+    test::FakeSystem again;
+    again.configFolder = system.configFolder;
+    again.toolStarter = system.toolStarter;
+    TPrincipal next{host, again};
+    next.create("");
+    next.pausaresumen.setChecked(false);
+    next.editiso.setText("/tmp/otro.iso");
+    next.editdax.setText("/tmp/otro.dax");
+    next.Iniciar.click();
+    EXPECT_EQ(tools.count(), 2u) << "no question this time";
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    end();
+}
+
+TEST_F(NcQuestionViewTest, CsoInsteadRunsCisoOnTheSameInput) {
+    answerWhenAsked(false, "botonCSO");
+    pressIniciar();
+    ASSERT_EQ(tools.count(), 1u);
+    EXPECT_EQ(tools.last().line.arguments,
+              (std::vector<std::string>{"6", "/tmp/juego.iso", "/tmp/juego.cso"}));
+    EXPECT_TRUE(form.formatocso.checked());
+    end();
+}
+
+TEST_F(NcQuestionViewTest, CancelarStartsNothingAndAsksAgainNextTime) {
+    answerWhenAsked(false, "botonCancelar");
+    pressIniciar();
+    EXPECT_EQ(tools.count(), 0u);
+    EXPECT_TRUE(view.isVisible());
+    asked.clear();
+    answerWhenAsked(false, "botonDAX");
+    pressIniciar();
+    EXPECT_FALSE(asked.isEmpty()) << "asked again";
+    EXPECT_EQ(tools.count(), 1u);
+    end();
 }
 
 }  // namespace
