@@ -1,6 +1,5 @@
 #include "jobs/job_runner.h"
 
-#include "jobs/progress_line.h"
 #include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
@@ -103,6 +102,10 @@ void JobRunner::toolLine(const std::string& text) {
         double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart_).count();
         listener_.progress(progress->done, progress->total, seconds);
+        return;
+    }
+    if (auto warning = parseWarningLine(text)) {
+        results_[job_].warnings.push_back(std::move(*warning));
         return;
     }
     if (text.empty())

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs/command_lines.h"
+#include "jobs/progress_line.h"
 #include "platform/process.h"
 #include "shell/formats.h"
 
@@ -45,8 +46,9 @@ inline constexpr const char* kOutputDiffers =
 
 struct JobResult {
     JobOutcome outcome = JobOutcome::Skipped;
-    std::string message;               // why it failed: the tool's own error line, or ours
-    std::vector<std::string> summary;  // what the tools said besides their progress
+    std::string message;                  // why it failed: the tool's own error line, or ours
+    std::vector<std::string> summary;     // what the tools said besides their progress
+    std::vector<ToolWarning> warnings{};  // what the tools warned of
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing
