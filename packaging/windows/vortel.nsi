@@ -49,6 +49,7 @@ Section
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${SOURCE}\vortel.exe"
+  File "${SOURCE}\compatibilidad.html"
   SetOutPath "$INSTDIR\kvt"
   File "${SOURCE}\kvt\ciso.exe"
   File "${SOURCE}\kvt\daxcr.exe"
@@ -76,6 +77,7 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext current
   Delete "$INSTDIR\vortel.exe"
+  Delete "$INSTDIR\compatibilidad.html"
   Delete "$INSTDIR\kvt\ciso.exe"
   Delete "$INSTDIR\kvt\daxcr.exe"
   Delete "$INSTDIR\xtras\convfin.wav"

@@ -41,4 +41,10 @@ void registerXdgFileTypes(const XdgFolders& folders, const std::string& executab
 // Removes what registering added, and the caches generated only for it.
 void unregisterXdgFileTypes(const XdgFolders& folders);
 
+// Whether a desktop entry is a web browser's: its Categories name WebBrowser.
+bool isWebBrowserEntry(const std::string& text);
+// Whether the user's default application for HTML pages is a web browser; false when there is
+// none or it is another kind of program, such as a text editor, which shows a page's source.
+bool htmlOpensInABrowser(const XdgFolders& folders);
+
 }  // namespace vz

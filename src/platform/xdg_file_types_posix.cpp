@@ -1,9 +1,11 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/file_text.h"
 #include "platform/process.h"
@@ -147,6 +149,28 @@ void registerXdgFileTypes(const XdgFolders& folders, const std::string& executab
 void unregisterXdgFileTypes(const XdgFolders& folders) {
     removeFolderFileTypes(folders.dataHome);
     associate(folders.configHome, false);
+}
+
+bool htmlOpensInABrowser(const XdgFolders& folders) {
+    // The desktop's own tool knows its rules for the default application.
+    std::FILE* query = popen("/usr/bin/xdg-mime query default text/html 2>/dev/null", "r");
+    if (!query)
+        return false;
+    std::string id;
+    for (int c = std::fgetc(query); c != EOF && c != '\n'; c = std::fgetc(query))
+        id += static_cast<char>(c);
+    pclose(query);
+    if (id.empty() || id.find('/') != std::string::npos)
+        return false;
+    std::vector<std::string> dataFolders{folders.dataHome};
+    std::istringstream shared(environmentOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
+    for (std::string folder; std::getline(shared, folder, ':');)
+        dataFolders.push_back(folder);
+    for (const std::string& folder : dataFolders) {
+        if (auto entry = readFileIfPresent(folder + "/applications/" + id))
+            return isWebBrowserEntry(*entry);
+    }
+    return false;
 }
 
 }  // namespace vz

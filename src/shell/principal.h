@@ -91,6 +91,8 @@ class TPrincipal : public Form {
     TProgreso* progressForm() const;
     // The question before a run that writes DAX with NC areas; none before it is first asked.
     Form* ncWarningForm() const { return ncWarning_.get(); }
+    // The compatibility list as text, where no browser could show it; none before that.
+    Form* compatibilityPageForm() const { return compatibilityPage_.get(); }
     // What a run that powered the machine off left to be read, shown once.
     void showLastRunReport();
     // The loader configuration window that a single DAX job shows first.
@@ -433,6 +435,7 @@ class TPrincipal : public Form {
     Form* configurationForm_ = nullptr;
     std::unique_ptr<WindowRun, WindowRunDeleter> run_;
     std::unique_ptr<Form> ncWarning_;
+    std::unique_ptr<Form> compatibilityPage_;
     bool ncAreasAccepted_ = false;
 };
 
