@@ -1,7 +1,6 @@
 #include "compatibility/reader_facts.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace vz::compat {
 namespace {

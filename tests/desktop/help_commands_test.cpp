@@ -133,12 +133,12 @@ TEST(PageLines, ALineABlockCellsApartAndLettersAsTheProgramSpellsThem) {
                                         "- uno", "- dos", "tres"}));
 }
 
-TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhichFormatEachLoaderReads) {
-    std::ifstream page(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets" /
-                       "compatibilidad.html");
-    std::string text((std::istreambuf_iterator<char>(page)), {});
+TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhatWasMeasuredAndWhatNot) {
+    const std::string text = shippedPage();
+    // Plain ASCII: the page is UTF-8, the test's own texts are the ANSI code page on Windows.
     for (const char* fact : {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO",
-                             "dos bytes", "8192", "4 GB", "usa <b>CSO</b>"}) {
+                             "dos bytes", "de 8192 bytes", "sector parcial", "8 KiB",
+                             "Sin comprobar", "cerrado", "en un PC", "relleno", "usa <b>CSO</b>"}) {
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
     }
 }
