@@ -108,9 +108,7 @@ TCompatibilidad::TCompatibilidad()
     : Form("TCompatibilidad", " :: Lista de Compatibilidad", 560, 409) {}
 
 void TCompatibilidad::showPage(const std::string& html) {
-    memoLista.clear();
-    for (std::string& line : pageLines(html))
-        memoLista.addLine(std::move(line));
+    memoLista.setLines(pageLines(html));
 }
 
 }  // namespace vz

@@ -69,6 +69,14 @@ bool anyFailed(const std::vector<JobResult>& results) {
     return false;
 }
 
+bool anyWarned(const std::vector<JobResult>& results) {
+    for (const JobResult& result : results) {
+        if (!result.warnings.empty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct TPrincipal::WindowRun {
@@ -199,7 +207,7 @@ void TPrincipal::runEnded(const std::vector<JobResult>& results, bool cancelled)
         endOfRun(false);
         return;
     }
-    if (!cancelled && (failed || run.holdSummary)) {
+    if (!cancelled && (failed || anyWarned(results) || run.holdSummary)) {
         // The results stay until the user has read them, as the console waited for Enter.
         run.awaitingRead = true;
         host.showForm(run.progress);

@@ -152,6 +152,23 @@ TEST_F(RunInWindowTest, SalirWhileTheResultsWaitToBeReadClosesWithoutAsking) {
     EXPECT_FALSE(progress().visible());
 }
 
+TEST_F(RunInWindowTest, AWarningKeepsTheResultsOnScreenUntilRead) {
+    form.formatocso.click();
+    form.pausaresumen.setChecked(false);
+    form.editiso.setText((temp / "juego.iso").string());
+    form.editdax.setText((temp / "juego.cso").string());
+    form.Iniciar.click();
+    toolEnds({"warning partial-sector juego.iso: 4097 bytes", "juego.iso -> juego.cso"}, 0);
+    EXPECT_TRUE(progress().visible());
+    EXPECT_TRUE(form.runGoingOn()) << "waits to be read";
+    EXPECT_EQ(progress().memoResultados.lines(),
+              (Events{"juego.iso -> juego.cso: correcto (aviso: el último sector parcial no lo "
+                      "leen PPSSPP ni el menú de PRO)",
+                      "    juego.iso -> juego.cso"}));
+    progress().botonCancelar.click();
+    EXPECT_TRUE(form.visible());
+}
+
 TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {
     form.ApagaWindows.setChecked(true);
     startSingle();

@@ -273,7 +273,8 @@ QWidget* buildMemo(Memo& memo, QWidget* parent) {
     auto* widget = new QPlainTextEdit(parent);
     widget->setReadOnly(true);
     widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Lines are only ever added or all cleared: append what is new, keep the view at the end.
+    // Lines are only ever added or all cleared: append what is new, keep the view at the end;
+    // a whole text that arrives at once is read from its top.
     auto shown = std::make_shared<std::size_t>(0);
     keepInStep<QPlainTextEdit>(memo, widget, [&memo, shown](QPlainTextEdit* w) {
         const auto& lines = memo.lines();
@@ -281,8 +282,11 @@ QWidget* buildMemo(Memo& memo, QWidget* parent) {
             w->clear();
             *shown = 0;
         }
+        const bool whole = *shown == 0 && lines.size() > 1;
         for (; *shown < lines.size(); ++*shown)
             w->appendPlainText(toQt(lines[*shown]));
+        if (whole)
+            w->moveCursor(QTextCursor::Start);
     });
     return widget;
 }

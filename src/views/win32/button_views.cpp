@@ -110,6 +110,8 @@ class MemoView : public ControlView {
         }
         if (shown_ == lines.size())
             return;
+        // A whole text that arrives at once is read from its top; added lines are followed.
+        const bool whole = shown_ == 0 && lines.size() > 1;
         std::string added;
         for (; shown_ < lines.size(); ++shown_)
             added +=
@@ -117,6 +119,8 @@ class MemoView : public ControlView {
         int end = GetWindowTextLengthW(hwnd_);
         SendMessageW(hwnd_, EM_SETSEL, end, end);
         SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(toWide(added).c_str()));
+        if (whole)
+            SendMessageW(hwnd_, EM_SETSEL, 0, 0);
         SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
     }
 

@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/compatibility_page.h"
+#include "jobs/progress_form.h"
 #include "loader/formini.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -246,6 +250,35 @@ TEST(FormIniView, BuildsItsRowsAndSwallowsTypedCharacters) {
     qobject_cast<QRadioButton*>(view.widgetFor("radiobootON"))->click();
     EXPECT_FALSE(off->isChecked());
     EXPECT_TRUE(formini.radiotablesOFF.checked());
+}
+
+// The compatibility list is read from its top; the results of a run follow their end.
+TEST(MemoView, AWholeTextStartsAtItsTopAndAddedLinesAreFollowed) {
+    test::ScriptedHost host;
+    std::vector<std::string> page;
+    for (int i = 0; i < 80; ++i)
+        page.push_back("línea " + std::to_string(i));
+    TCompatibilidad list;
+    FormView listView(list, host);
+    listView.show();
+    list.memoLista.setLines(page);
+    auto* text = qobject_cast<QPlainTextEdit*>(listView.widgetFor("memoLista"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->blockCount(), 80);
+    EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(text->verticalScrollBar()->value(), 0);
+    list.memoLista.setLines({"otra"});
+    EXPECT_EQ(text->toPlainText(), u"otra"_s) << "replaced, not added to";
+
+    TProgreso progress;
+    FormView progressView(progress, host);
+    progressView.show();
+    for (const std::string& line : page)
+        progress.memoResultados.addLine(line);
+    auto* results = qobject_cast<QPlainTextEdit*>(progressView.widgetFor("memoResultados"));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->verticalScrollBar()->value(), results->verticalScrollBar()->maximum());
+    EXPECT_GT(results->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormViewTest, TheFramesCloseButtonRunsFormCloseAndTheSaveErrorKeepsItOpen) {
