@@ -1,6 +1,7 @@
 #include "jobs/nc_warning.h"
 
 #include "forms/host.h"
+#include "platform/ascii.h"
 #include "platform/paths.h"
 #include "shell/principal.h"
 #include "shell/reader_texts.h"
@@ -13,11 +14,8 @@ constexpr const char* kNcNotice = "DAXconAreasNC";
 
 // game.dax and game.iso.dax both become game.cso.
 std::string csoNameFor(const std::string& daxOutput) {
-    const std::string isoDax = traitsOf(Format::Dax).isoExtension;
-    std::string lower = daxOutput;
-    for (char& c : lower)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (lower.ends_with(isoDax) && lower.size() > isoDax.size())
+    const std::string isoDax = upperAscii(traitsOf(Format::Dax).isoExtension);
+    if (upperAscii(daxOutput).ends_with(isoDax) && daxOutput.size() > isoDax.size())
         return changeExtension(daxOutput.substr(0, daxOutput.size() - isoDax.size()), ".cso");
     return changeExtension(daxOutput, ".cso");
 }

@@ -25,35 +25,24 @@
 namespace vz {
 namespace {
 
-// The settings of a window whose user has asked not to be told of DAX with NC areas again.
-void dismissNcNotice(test::FakeSystem& system) {
-    std::ofstream(system.configFolder + "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
-}
-
-class RunViewTest : public testing::Test {
+// The window with a single DAX job filled in, its tools stand-ins the test drives; its user
+// has asked not to be told of DAX with NC areas again, or is at the first start.
+class RunWindow : public testing::Test {
   protected:
-    RunViewTest() {
+    explicit RunWindow(bool ncNoticeDismissed) {
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
             return tools.start(line, std::move(events));
         };
-        dismissNcNotice(system);
+        if (ncNoticeDismissed) {
+            std::ofstream(system.configFolder + "vortelcfg.ini")
+                << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        }
         form.create("");
         host.setMainWindow(&view);
         form.setVisible(true);
         form.pausaresumen.setChecked(false);
         form.editiso.setText("/tmp/juego.iso");
         form.editdax.setText("/tmp/juego.dax");
-    }
-    // The progress window's own widget, once the host has made it.
-    template <class W>
-    W* progressWidget(const char* name) {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* progressView = dynamic_cast<FormView*>(top);
-                progressView && top->objectName() == QLatin1String("TProgreso")) {
-                return qobject_cast<W*>(progressView->widgetFor(name));
-            }
-        }
-        return nullptr;
     }
     void say(const std::string& line) {
         tools.say(line);
@@ -70,6 +59,22 @@ class RunViewTest : public testing::Test {
     TPrincipal form{host, system};
     FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
     TrayView tray{form.FormTrayIcon1, host};
+};
+
+class RunViewTest : public RunWindow {
+  protected:
+    RunViewTest() : RunWindow(true) {}
+    // The progress window's own widget, once the host has made it.
+    template <class W>
+    W* progressWidget(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* progressView = dynamic_cast<FormView*>(top);
+                progressView && top->objectName() == QLatin1String("TProgreso")) {
+                return qobject_cast<W*>(progressView->widgetFor(name));
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(RunViewTest, TheProgressWindowAppearsAndFollowsTheRun) {
@@ -137,19 +142,9 @@ TEST_F(RunViewTest, LeavingAnEmptiedFrameFieldStillShowsZeroAfterARun) {
 }
 
 // A window at its first start: "Iniciar" with DAX and NC areas asks first.
-class NcQuestionViewTest : public testing::Test {
+class NcQuestionViewTest : public RunWindow {
   protected:
-    NcQuestionViewTest() {
-        system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
-            return tools.start(line, std::move(events));
-        };
-        form.create("");
-        host.setMainWindow(&view);
-        form.setVisible(true);
-        form.pausaresumen.setChecked(false);
-        form.editiso.setText("/tmp/juego.iso");
-        form.editdax.setText("/tmp/juego.dax");
-    }
+    NcQuestionViewTest() : RunWindow(false) {}
     // While the question is open: what it says, then the box ticked or not and a button.
     void answerWhenAsked(bool dontShowAgain, const char* button) {
         QTimer::singleShot(0, [this, dontShowAgain, button] {
@@ -164,16 +159,7 @@ class NcQuestionViewTest : public testing::Test {
         });
     }
     void pressIniciar() { qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click(); }
-    void end() {
-        tools.end(0);
-        QCoreApplication::processEvents();
-    }
 
-    QtHost host;
-    test::FakeSystem system;
-    test::ScriptedTools tools;
-    TPrincipal form{host, system};
-    FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
     QString asked;
 };
 
@@ -185,7 +171,7 @@ TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
         << asked.toStdString();
     ASSERT_EQ(tools.count(), 1u) << "the run goes on in DAX";
     EXPECT_EQ(tools.last().line.program.substr(tools.last().line.program.size() - 5), "daxcr");
-    end();
+    end(0);
 
     // The next start of the program, with the same settings: the run starts at once.
     test::FakeSystem again;
@@ -199,7 +185,7 @@ TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
     next.Iniciar.click();
     EXPECT_EQ(tools.count(), 2u) << "no question this time";
     EXPECT_FALSE(QApplication::activeModalWidget());
-    end();
+    end(0);
 }
 
 TEST_F(NcQuestionViewTest, CsoInsteadRunsCisoOnTheSameInput) {
@@ -209,7 +195,7 @@ TEST_F(NcQuestionViewTest, CsoInsteadRunsCisoOnTheSameInput) {
     EXPECT_EQ(tools.last().line.arguments,
               (std::vector<std::string>{"6", "/tmp/juego.iso", "/tmp/juego.cso"}));
     EXPECT_TRUE(form.formatocso.checked());
-    end();
+    end(0);
 }
 
 TEST_F(NcQuestionViewTest, CancelarStartsNothingAndAsksAgainNextTime) {
@@ -222,7 +208,7 @@ TEST_F(NcQuestionViewTest, CancelarStartsNothingAndAsksAgainNextTime) {
     pressIniciar();
     EXPECT_FALSE(asked.isEmpty()) << "asked again";
     EXPECT_EQ(tools.count(), 1u);
-    end();
+    end(0);
 }
 
 }  // namespace
