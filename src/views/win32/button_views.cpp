@@ -150,12 +150,23 @@ class StatusBarView : public ControlView {
             edges.push_back(i + 1 == panels.size() ? -1 : right);
         }
         SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, context_.font);
         for (std::size_t i = 0; i < panels.size(); ++i) {
-            // A leading tab centres a panel's text.
-            std::wstring text = L"\t" + toWide(panels[i].text);
-            SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
-            SendMessageW(hwnd_, SB_SETTIPTEXTW, i, reinterpret_cast<LPARAM>(text.c_str() + 1));
+            const std::wstring text = toWide(panels[i].text);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            RECT part{};
+            SendMessageW(hwnd_, SB_GETRECT, i, reinterpret_cast<LPARAM>(&part));
+            // A leading tab centres a text that fits; one that does not starts at the left, so
+            // its beginning shows, and is read whole in the tooltip.
+            const bool fits = extent.cx <= part.right - part.left - context_.scale(8);
+            const std::wstring shown = (fits ? L"\t" : L"") + text;
+            SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(shown.c_str()));
+            SendMessageW(hwnd_, SB_SETTIPTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
         }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
     }
 
   private:
