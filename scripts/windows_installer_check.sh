@@ -36,13 +36,18 @@ forget_file_types() {
   done
 }
 
+zip="dist/vortel-zaduvuv-$version-win64.zip"
+listing=$(cmake -E tar tf "$zip")
+grep -qx "Vortel Zaduvuv/compatibilidad.html" <<<"$listing" || fail "no compatibility list in $zip"
+
 local_app_data=$(wine cmd /c 'echo %LOCALAPPDATA%' 2>/dev/null | tr -d '\r')
 folder=$(winepath -u "$local_app_data\\Programs\\Vortel Zaduvuv" 2>/dev/null)
 programs=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')\\Microsoft\\Windows\\Start Menu\\Programs" 2>/dev/null)
 [ ! -e "$folder" ] || fail "$folder exists before the install"
 
 run_wine wine "$setup" /S
-for file in vortel.exe kvt/ciso.exe kvt/daxcr.exe xtras/convfin.wav Desinstalar.exe; do
+for file in vortel.exe compatibilidad.html kvt/ciso.exe kvt/daxcr.exe xtras/convfin.wav \
+  Desinstalar.exe; do
   [ -f "$folder/$file" ] || fail "$file missing after the install"
 done
 [ -f "$programs/Vortel Zaduvuv/Vortel Zaduvuv.lnk" ] || fail "no Start menu entry"

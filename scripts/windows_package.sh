@@ -32,7 +32,7 @@ for arch in "${architectures[@]}"; do
   stage=$(mktemp -d)
   folder="$stage/Vortel Zaduvuv"
   mkdir -p "$folder/kvt" "$folder/xtras"
-  cp "$build/bin/vortel.exe" "$folder/"
+  cp "$build/bin/vortel.exe" "$build/bin/compatibilidad.html" "$folder/"
   cp "$build/bin/kvt/ciso.exe" "$build/bin/kvt/daxcr.exe" "$folder/kvt/"
   cp "$build/bin/xtras/convfin.wav" "$folder/xtras/"
   # The symbols are for a debugger on the build tree; without them the downloads are half as big.

@@ -50,6 +50,7 @@ Section "" SecPrograma
   SetShellVarContext current
   SetOutPath "$INSTDIR"
   File "${SOURCE}\vortel.exe"
+  File "${SOURCE}\compatibilidad.html"
   SetOutPath "$INSTDIR\kvt"
   File "${SOURCE}\kvt\ciso.exe"
   File "${SOURCE}\kvt\daxcr.exe"
@@ -170,6 +171,7 @@ Section "Uninstall"
   SetShellVarContext current
   Call un.RemoveFileTypes
   Delete "$INSTDIR\vortel.exe"
+  Delete "$INSTDIR\compatibilidad.html"
   Delete "$INSTDIR\kvt\ciso.exe"
   Delete "$INSTDIR\kvt\daxcr.exe"
   Delete "$INSTDIR\xtras\convfin.wav"

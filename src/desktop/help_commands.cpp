@@ -1,6 +1,8 @@
 // The update launcher, the compatibility list, the About box and the end sound chooser.
 #include "desktop/addresses.h"
+#include "desktop/compatibility_page.h"
 #include "forms/host.h"
+#include "platform/file_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -38,7 +40,25 @@ void TPrincipal::Actualizar1Click() {
 void TPrincipal::ListadeCompatibilidad1Click() {
     // The list ships with the program, so it opens without a network and matches the tools
     // that came with it.
-    system.openAddress(inProgramFolder({"compatibilidad.html"}));
+    const std::string page = inProgramFolder({"compatibilidad.html"});
+    if (!system.fileExists(page)) {
+        suiStatusBar1.setPanelText(0, "No se encuentra la lista de compatibilidad");
+        MiMensaje.show("Lista de Compatibilidad",
+                       "No se encuentra la lista de compatibilidad. Debería estar en:\r\n" + page,
+                       MessageIcon::Warning, 1);
+        return;
+    }
+    if (system.openAddress(page))
+        return;
+    // Without a browser the list is still read, as plain text in a window of its own.
+    suiStatusBar1.setPanelText(0,
+                               "No hay navegador para la lista de compatibilidad: se "
+                               "muestra como texto");
+    if (!compatibilityPage_)
+        compatibilityPage_ = std::make_unique<TCompatibilidad>();
+    auto& window = static_cast<TCompatibilidad&>(*compatibilityPage_);
+    window.showPage(readWholeFile(page));
+    host.showForm(window);
 }
 
 void TPrincipal::Acercade1Click() {

@@ -154,4 +154,11 @@ void Memo::clear() {
     notify();
 }
 
+void Memo::setLines(std::vector<std::string> lines) {
+    // Views see lines only added or all cleared.
+    clear();
+    lines_ = std::move(lines);
+    notify();
+}
+
 }  // namespace vz

@@ -327,8 +327,11 @@ class Memo : public Control {
     ControlKind kind() const override { return ControlKind::Memo; }
 
     const std::vector<std::string>& lines() const { return lines_; }
+    // A view follows lines added one at a time to the end.
     void addLine(std::string line);
     void clear();
+    // Replaces every line at once, a text to be read from its top.
+    void setLines(std::vector<std::string> lines);
 
   private:
     std::vector<std::string> lines_;

@@ -1,6 +1,7 @@
 #include "jobs/job_runner.h"
 
 #include "jobs/progress_line.h"
+#include "platform/paths.h"
 #include "platform/same_file.h"
 #include "platform/system.h"
 
@@ -112,6 +113,10 @@ void JobRunner::toolLine(const std::string& text) {
     }
     if (auto failure = parseFailureLine(text)) {
         failure_ = std::move(failure);
+        return;
+    }
+    if (auto warning = parseWarningLine(text)) {
+        results_[job_].warnings.push_back(std::move(*warning));
         return;
     }
     if (text.empty())

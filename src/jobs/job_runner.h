@@ -12,6 +12,7 @@
 
 #include "jobs/command_lines.h"
 #include "jobs/plan_check.h"
+#include "jobs/progress_line.h"
 #include "jobs/temporary_record.h"
 #include "jobs/tool_failure.h"
 #include "platform/process.h"
@@ -53,7 +54,8 @@ struct JobResult {
     std::string message;
     // What the tools said besides their progress and the failure the message gives.
     std::vector<std::string> summary{};
-    std::string inputKept{};  // why the input to be deleted is still there
+    std::string inputKept{};              // why the input to be deleted is still there
+    std::vector<ToolWarning> warnings{};  // what the tools warned of
 };
 
 // A conversion first unpacks its input; a job whose input is to be deleted ends by comparing

@@ -4,6 +4,7 @@
 
 #include "jobs/job_runner.h"
 #include "platform/paths.h"
+#include "shell/reader_texts.h"
 
 namespace vz {
 namespace {
@@ -18,6 +19,13 @@ std::string decimal(double value) {
             c = ',';
     }
     return result;
+}
+
+// In the window's words where it knows the warning, else in the tool's.
+std::string warningText(const ToolWarning& warning) {
+    if (warning.kind == "partial-sector")
+        return "el último sector parcial no lo leen " + partialSectorReaders();
+    return warning.text;
 }
 
 }  // namespace
@@ -94,6 +102,8 @@ void TProgreso::showResult(const std::string& input, const std::string& output,
             line += "correcto";
             if (!result.inputKept.empty())
                 line += "; la entrada no se pudo borrar: " + result.inputKept;
+            for (const ToolWarning& warning : result.warnings)
+                line += " (aviso: " + warningText(warning) + ")";
             barraProgreso.setPosition(100);
             break;
         case JobOutcome::Failed:

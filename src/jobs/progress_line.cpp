@@ -1,5 +1,6 @@
 #include "jobs/progress_line.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vz {
@@ -30,6 +31,20 @@ std::optional<ToolProgress> parseProgressLine(std::string_view line) {
     if (!total || !line.empty() || *done > *total)
         return std::nullopt;
     return ToolProgress{*done, *total};
+}
+
+std::optional<ToolWarning> parseWarningLine(std::string_view line) {
+    constexpr std::string_view kWord = "warning ";
+    if (!line.starts_with(kWord))
+        return std::nullopt;
+    line.remove_prefix(kWord.size());
+    const std::size_t end = std::min(line.find(' '), line.size());
+    if (end == 0)
+        return std::nullopt;
+    ToolWarning warning{std::string(line.substr(0, end)), ""};
+    if (end < line.size())
+        warning.text = line.substr(end + 1);
+    return warning;
 }
 
 }  // namespace vz

@@ -77,6 +77,14 @@ bool needsReading(const std::vector<JobResult>& results) {
     return false;
 }
 
+bool anyWarned(const std::vector<JobResult>& results) {
+    for (const JobResult& result : results) {
+        if (!result.warnings.empty())
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 struct TPrincipal::WindowRun {
@@ -146,6 +154,8 @@ void TPrincipal::IniciarClick() {
             MessageIcon::Warning, 1);
         return;
     }
+    if (!confirmNcAreas())
+        return;
     const FormatTraits* chosen = format();
     if (!chosen)
         return;
@@ -209,7 +219,7 @@ void TPrincipal::runEnded(const std::vector<JobResult>& results, bool cancelled)
         endOfRun(false);
         return;
     }
-    if (!cancelled && (failed || run.holdSummary)) {
+    if (!cancelled && (failed || anyWarned(results) || run.holdSummary)) {
         // The results stay until the user has read them, as the console waited for Enter.
         run.awaitingRead = true;
         host.showForm(run.progress);

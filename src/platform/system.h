@@ -32,8 +32,9 @@ class System {
     virtual bool createFolders(const std::string& folder) = 0;
     // Asks the system to power the machine off; the answer is not awaited.
     virtual void powerOff() = 0;
-    // Opens a web address in the user's browser; nothing is reported.
-    virtual void openAddress(const std::string& address) = 0;
+    // Opens a web address or a page of ours in a web browser; false when no browser could be
+    // started for it.
+    virtual bool openAddress(const std::string& address) = 0;
     // Starts a program without waiting for it (the line's text on Windows, its program and
     // arguments elsewhere); nothing is reported.
     virtual void startProgram(const CommandLine& line) = 0;

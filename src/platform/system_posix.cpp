@@ -139,10 +139,16 @@ class PosixSystem final : public System {
             startDetached({systemctl, "poweroff"});
     }
 
-    void openAddress(const std::string& address) override {
+    bool openAddress(const std::string& address) override {
+        // Only a browser, never whatever else claims HTML: a text editor shows a page's source.
         std::string opener = findProgram("xdg-open");
-        if (!opener.empty())
-            startDetached({opener, address});
+        if (!opener.empty() && htmlOpensInABrowser(userXdgFolders()) &&
+            startDetached({opener, address})) {
+            return true;
+        }
+        // Debian's choice of the system's graphical browser.
+        std::string browser = findProgram("x-www-browser");
+        return !browser.empty() && startDetached({browser, address});
     }
 
     void startProgram(const CommandLine& line) override {

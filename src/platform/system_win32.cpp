@@ -88,8 +88,10 @@ class Win32System final : public System {
         ExitWindowsEx(EWX_POWEROFF, 0);
     }
 
-    void openAddress(const std::string& address) override {
-        ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    bool openAddress(const std::string& address) override {
+        // Above 32 is success; anything else names why nothing opened it.
+        return reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", address.c_str(), nullptr,
+                                                       nullptr, SW_SHOWNORMAL)) > 32;
     }
 
     void startProgram(const CommandLine& line) override {

@@ -361,6 +361,22 @@ std::string mimePackage() {
     return text + "</mime-info>\n";
 }
 
+bool isWebBrowserEntry(const std::string& text) {
+    bool mainGroup = false;
+    for (const std::string& line : split(text, '\n')) {
+        const std::string key = trimmed(line);
+        if (key.starts_with("["))
+            mainGroup = key == "[Desktop Entry]";
+        if (mainGroup && key.starts_with("Categories=")) {
+            for (const std::string& category : split(key.substr(11), ';')) {
+                if (category == "WebBrowser")
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::string withAssociations(const std::string& mimeapps, const std::string& entry,
                              const OtherAssociations& others) {
     std::map<std::string, DefaultChoice> choices;

@@ -66,4 +66,10 @@ void unregisterXdgFileTypes(const XdgFolders& folders, const std::string& execut
 // never fails.
 void forgetGoneCopies(const XdgFolders& folders);
 
+// Whether a desktop entry is a web browser's: its Categories name WebBrowser.
+bool isWebBrowserEntry(const std::string& text);
+// Whether the user's default application for HTML pages is a web browser; false when there is
+// none or it is another kind of program, such as a text editor, which shows a page's source.
+bool htmlOpensInABrowser(const XdgFolders& folders);
+
 }  // namespace vz

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/file_text.h"
@@ -275,6 +277,28 @@ void forgetGoneCopies(const XdgFolders& folders) {
         // The user's defaults cannot be written now; the next start tries again.
     } catch (const fs::filesystem_error&) {
     }
+}
+
+bool htmlOpensInABrowser(const XdgFolders& folders) {
+    // The desktop's own tool knows its rules for the default application.
+    std::FILE* query = popen("/usr/bin/xdg-mime query default text/html 2>/dev/null", "r");
+    if (!query)
+        return false;
+    std::string id;
+    for (int c = std::fgetc(query); c != EOF && c != '\n'; c = std::fgetc(query))
+        id += static_cast<char>(c);
+    pclose(query);
+    if (id.empty() || id.find('/') != std::string::npos)
+        return false;
+    std::vector<std::string> dataFolders{folders.dataHome};
+    std::istringstream shared(environmentOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
+    for (std::string folder; std::getline(shared, folder, ':');)
+        dataFolders.push_back(folder);
+    for (const std::string& folder : dataFolders) {
+        if (auto entry = readFileIfPresent(folder + "/applications/" + id))
+            return isWebBrowserEntry(*entry);
+    }
+    return false;
 }
 
 }  // namespace vz

@@ -1,7 +1,8 @@
-// How the mode, format, NC-area and path controls react to each other, and the file pickers
-// that fill the path fields.
+// How the mode, format, NC-area and path controls react to each other, the file pickers that
+// fill the path fields, and the line that says where the output will load.
 #include "platform/paths.h"
 #include "shell/principal.h"
+#include "shell/reader_texts.h"
 
 namespace vz {
 namespace {
@@ -74,6 +75,7 @@ void TPrincipal::mcomClick() {
         SpeedButton3.setEnabled(false);
     }
     BorrarIsoFin.setCaption(chosen.comprimir.deleteInput);
+    showLoadLine();
 }
 
 void TPrincipal::mdesClick() {
@@ -87,6 +89,7 @@ void TPrincipal::mdesClick() {
     Label1.setCaption(chosen.descomprimir.input);
     Label2.setCaption(chosen.descomprimir.output);
     BorrarIsoFin.setCaption(chosen.descomprimir.deleteInput);
+    showLoadLine();
 }
 
 void TPrincipal::mtransClick() {
@@ -110,6 +113,15 @@ void TPrincipal::formatocsoClick() {
 void TPrincipal::areasNCClick() {
     Label5.setEnabled(areasNC.checked());
     editframe.setEnabled(areasNC.checked());
+    showLoadLine();
+}
+
+void TPrincipal::showLoadLine() {
+    const bool dax = shownFormat().format == Format::Dax;
+    const compat::ImageFormat written = mode() == Mode::Descomprimir ? compat::ImageFormat::Iso
+                                        : dax                        ? compat::ImageFormat::Dax
+                                                                     : compat::ImageFormat::Cso;
+    suiStatusBar1.setPanelText(0, loadLine(written, dax && areasNC.checked()));
 }
 
 void TPrincipal::lockAreasNC(bool forced, const CheckBox& otherForce) {

@@ -12,6 +12,10 @@ TPrincipal::TPrincipal(Host& hostRef, System& systemRef)
     setMainMenu(suiMainMenu1);
     onClose = [this] { FormClose(); };
     onDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
+    suiStatusBar1.observe([this] {
+        if (suiStatusBar1.panels()[0].text.empty())
+            showLoadLine();
+    });
 }
 
 void TPrincipal::create(const std::string& argument) {
@@ -19,6 +23,7 @@ void TPrincipal::create(const std::string& argument) {
 }
 
 void TPrincipal::FormCreate(const std::string& argument) {
+    showLoadLine();
     suiStatusBar1.setPanelText(1, std::string("v") + kProgramVersion);
     programFolder_ = folderPart(system.executablePath());
     endSoundPath_ = inProgramFolder({"xtras", "convfin.wav"});

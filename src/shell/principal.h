@@ -76,6 +76,9 @@ class TPrincipal : public Form {
     void SpeedButton4Click();
     void DAX1Click();
     void ISODAX1Click();
+    // The first panel of the status bar: where the output of the chosen mode, format and NC
+    // areas will load. A message shown there in its place gives way to it when cleared.
+    void showLoadLine();
     // The output name the input picker derives from an input in the current mode.
     std::string outputFor(const std::string& input, const FormatTraits& chosen) const;
 
@@ -88,6 +91,10 @@ class TPrincipal : public Form {
     void runEnded(const std::vector<JobResult>& results, bool cancelled);
     // The window that follows a run; none before the first.
     TProgreso* progressForm() const;
+    // The question before a run that writes DAX with NC areas; none before it is first asked.
+    Form* ncWarningForm() const { return ncWarning_.get(); }
+    // The compatibility list as text, where no browser could show it; none before that.
+    Form* compatibilityPageForm() const { return compatibilityPage_.get(); }
     // What a run that powered the machine off left to be read, shown once.
     void showLastRunReport();
     // The temporary ISOs of runs that did not end, removed at start.
@@ -406,6 +413,9 @@ class TPrincipal : public Form {
     void takeInput(const std::string& input, const FormatTraits& chosen);
     RunPlan runPlan(const FormatTraits& chosen, bool listRun) const;
     void endOfRun(bool cancelled);
+    // Before a run that writes DAX with NC areas, once a session unless the user asked not to
+    // be told again: false when the user stops the run. The run may go on in CSO instead.
+    bool confirmNcAreas();
     // The tray's "Restaurar" during a run.
     void showRunProgress();
     // "Salir" during a run: asks, cancels, and closes once the run has ended.
@@ -422,6 +432,9 @@ class TPrincipal : public Form {
     // The daxziso.ini the user picks, proposed as the one last switched on.
     std::optional<std::string> chooseLoaderFile();
     void saveSettings();
+    // A question the user may ask not to see again, by its key in the settings.
+    bool noticeWanted(const char* notice) const;
+    void dismissNotice(const char* notice);
     // The executable in quotes, a blank, and "%1" in quotes.
     std::string associationCommand() const;
 
@@ -430,6 +443,9 @@ class TPrincipal : public Form {
     Form* configurationForm_ = nullptr;
     std::unique_ptr<Playback> endSound_;
     std::unique_ptr<WindowRun, WindowRunDeleter> run_;
+    std::unique_ptr<Form> ncWarning_;
+    std::unique_ptr<Form> compatibilityPage_;
+    bool ncAreasAccepted_ = false;
 };
 
 }  // namespace vz

@@ -15,6 +15,8 @@ constexpr const char* kSettingsName = "vortelcfg.ini";
 // Our own section: the folders the file dialogs last used, by purpose. The load and the save
 // of the options leave it alone; the reset to defaults deletes it with the file.
 constexpr const char* kFoldersSection = "CARPETAS";
+// Our own section too: the questions not to be asked again, each key "0" once dismissed.
+constexpr const char* kNoticesSection = "AVISOS";
 
 // Decimal with a sign, or hexadecimal after "$" or "0x"; nothing for anything else.
 std::optional<long long> integerOf(const std::string& text) {
@@ -146,6 +148,22 @@ void TPrincipal::keepDialogFolders() {
     IniDialog.keepFolders(memory, "Cargador");
     DialogUSBConfig.keepFolders(memory, "Cargador");
     OpenSound.keepFolders(memory, "Sonidos");
+}
+
+bool TPrincipal::noticeWanted(const char* notice) const {
+    return readProfileString(settingsPath(), kNoticesSection, notice, "1") != "0";
+}
+
+void TPrincipal::dismissNotice(const char* notice) {
+    const std::string path = settingsPath();
+    try {
+        ensureSettingsFolder(path);
+        ProfileText settings = openProfile(path);
+        settings.write(kNoticesSection, notice, "0");
+        saveProfile(path, settings);
+    } catch (const ProfileWriteError&) {
+        // The question comes back next time; the close reports a file it cannot write.
+    }
 }
 
 void TPrincipal::saveSettings() {

@@ -38,6 +38,8 @@ class JobRunnerTest : public testing::Test {
             fs::copy_file(fakeTool(), program / "kvt" / (tool + std::string(kExecutableSuffix)));
         }
         fs::create_directories(data);
+        // The question before DAX with NC areas has tests of its own.
+        std::ofstream(program / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
         system.executable = (program / "vortel").string();
         system.events = &host.events;
         form.create("");

@@ -35,6 +35,18 @@ TEST(ProgressForm, FollowsJobsStepsAndProgress) {
     EXPECT_EQ(form.labelPaso.caption(), "Paso 3 de 3: Comprobando…");
 }
 
+TEST(ProgressForm, AWarningOfTheToolsShowsInTheJobsLine) {
+    TProgreso form;
+    JobResult odd{JobOutcome::Done, "", {"a.iso -> a.cso"}, "", {{"partial-sector", "a.iso: ..."}}};
+    JobResult unknown{JobOutcome::Done, "", {}, "", {{"nuevo", "something new"}}};
+    form.showResult(path("a.iso"), path("a.cso"), odd, false);
+    form.showResult(path("b.iso"), path("b.cso"), unknown, false);
+    EXPECT_EQ(form.memoResultados.lines(),
+              (std::vector<std::string>{"a.iso -> a.cso: correcto (aviso: el último sector parcial "
+                                        "no lo leen PPSSPP ni el menú de PRO)",
+                                        "b.iso -> b.cso: correcto (aviso: something new)"}));
+}
+
 TEST(ProgressForm, NoSpeedBeforeThereIsAnythingToMeasure) {
     TProgreso form;
     form.showProgress(0, 1000, 0.0);

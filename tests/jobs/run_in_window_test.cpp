@@ -21,6 +21,8 @@ class RunInWindowTest : public testing::Test {
   protected:
     RunInWindowTest() {
         fs::create_directories(program);
+        // The question before DAX with NC areas has tests of its own.
+        std::ofstream(program / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
         system.executable = (program / "vortel").string();
         system.events = &host.events;
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
@@ -89,14 +91,16 @@ TEST_F(RunInWindowTest, AnEndSoundThatFailedIsToldUntilTheNextRunStarts) {
     form.pausaresumen.setChecked(false);
     form.ReproSoundalFin.setChecked(true);
     system.soundFails = true;
+    const std::string loadLine = status();
+    ASSERT_NE(loadLine, "") << "where the output will load";
     startSingle();
     toolEnds({}, 0);
     EXPECT_EQ(status(), "No se pudo reproducir el sonido al terminar");
     system.soundFails = false;
     startSingle();
-    EXPECT_EQ(status(), "") << "gone as the next run starts";
+    EXPECT_EQ(status(), loadLine) << "gone as the next run starts";
     toolEnds({}, 0);
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(status(), loadLine);
     EXPECT_EQ(form.suiStatusBar1.panels().at(1).text, "v2.5");
 }
 
@@ -164,6 +168,23 @@ TEST_F(RunInWindowTest, SalirWhileTheResultsWaitToBeReadClosesWithoutAsking) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_TRUE(form.closed());
     EXPECT_FALSE(progress().visible());
+}
+
+TEST_F(RunInWindowTest, AWarningKeepsTheResultsOnScreenUntilRead) {
+    form.formatocso.click();
+    form.pausaresumen.setChecked(false);
+    form.editiso.setText((temp / "juego.iso").string());
+    form.editdax.setText((temp / "juego.cso").string());
+    form.Iniciar.click();
+    toolEnds({"warning partial-sector juego.iso: 4097 bytes", "juego.iso -> juego.cso"}, 0);
+    EXPECT_TRUE(progress().visible());
+    EXPECT_TRUE(form.runGoingOn()) << "waits to be read";
+    EXPECT_EQ(progress().memoResultados.lines(),
+              (Events{"juego.iso -> juego.cso: correcto (aviso: el último sector parcial no lo "
+                      "leen PPSSPP ni el menú de PRO)",
+                      "    juego.iso -> juego.cso"}));
+    progress().botonCancelar.click();
+    EXPECT_TRUE(form.visible());
 }
 
 TEST_F(RunInWindowTest, APoweredOffRunLeavesItsFailuresForTheNextStart) {

@@ -95,6 +95,24 @@ TEST_F(RunnerTest, ProgressLinesBecomeProgressAndTheRestIsTheSummary) {
     EXPECT_FALSE(runner->running());
 }
 
+TEST_F(RunnerTest, WarningsAreKeptForTheJobApartFromTheSummaryAndTheError) {
+    run(plan(Format::Cso, Mode::Comprimir,
+             {{file("a.iso"), at("a.cso"), {}}, {file("b.iso"), at("b.cso"), {}}}));
+    tools.finish({"progress 0 4097", "warning partial-sector a.iso: 4097 bytes", "warning",
+                  "warning  sin tipo", "warnings x y", "progress 4097 4097", "a.iso -> a.cso"},
+                 0);
+    tools.finish({"warning partial-sector", "ciso: b.iso: cannot write"}, 3);
+    ASSERT_EQ(recorder.results.size(), 2u);
+    EXPECT_EQ(recorder.results[0].warnings,
+              (std::vector<ToolWarning>{{"partial-sector", "a.iso: 4097 bytes"}}));
+    EXPECT_EQ(recorder.results[0].summary,
+              (std::vector<std::string>{"warning", "warning  sin tipo", "warnings x y",
+                                        "a.iso -> a.cso"}));
+    EXPECT_EQ(recorder.results[1].warnings, (std::vector<ToolWarning>{{"partial-sector", ""}}));
+    EXPECT_EQ(recorder.results[1].message, "ciso: b.iso: cannot write")
+        << "a warning is never taken for the error";
+}
+
 TEST_F(RunnerTest, AFailingJobInTheMiddleIsReportedAndTheRunGoesOn) {
     RunPlan list = plan(Format::Cso, Mode::Comprimir,
                         {{file("a.iso"), at("a.cso"), {}},

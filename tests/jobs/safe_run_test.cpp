@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
@@ -23,6 +24,8 @@ class SafeRun : public testing::Test {
         system.programFolderWritable = false;
         fs::create_directories(games);
         fs::create_directories(images);
+        // Told of DAX with NC areas before: a run starts without that question.
+        std::ofstream(system.configFolder + "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
         form.create("");
         form.BorrarIsoFin.setChecked(true);
         form.pausaresumen.setChecked(false);

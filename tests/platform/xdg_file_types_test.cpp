@@ -285,6 +285,22 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"overlong_utf8", "/opt/\xc0\xaf/vortel", "", ""}),
     [](const testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
+TEST(WebBrowserEntry, IsOneWhoseMainGroupNamesTheCategory) {
+    EXPECT_TRUE(
+        isWebBrowserEntry("[Desktop Entry]\nName=Firefox\n"
+                          "Categories=GNOME;GTK;Network;WebBrowser;\n"));
+    EXPECT_TRUE(isWebBrowserEntry("[Desktop Entry]\r\nCategories=WebBrowser\r\n"));
+    EXPECT_FALSE(
+        isWebBrowserEntry("[Desktop Entry]\nName=Text Editor\n"
+                          "MimeType=text/html;text/plain;\n"
+                          "Categories=GNOME;GTK;Utility;TextEditor;\n"));
+    EXPECT_FALSE(
+        isWebBrowserEntry("[Desktop Entry]\nCategories=Network;\n"
+                          "[Desktop Action web]\nCategories=WebBrowser;\n"));
+    EXPECT_FALSE(isWebBrowserEntry("[Desktop Entry]\nCategories=WebBrowsers;\n"));
+    EXPECT_FALSE(isWebBrowserEntry(""));
+}
+
 TEST_F(XdgFileTypes, ARefusedPathWritesNothing) {
     EXPECT_THROW(registerXdgFileTypes(folders(), "/opt/50%/vortel"), Error);
     EXPECT_EQ(filesUnder(temp.path()), std::vector<std::string>{});

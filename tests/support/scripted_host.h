@@ -112,7 +112,12 @@ class FakeSystem : public System {
     std::string userConfigFolder() override { return configFolder; }
     bool createFolders(const std::string& folder) override;
     void powerOff() override;
-    void openAddress(const std::string& address) override { events->push_back("open " + address); }
+    // Recorded as "open ADDRESS"; false, as when no browser can start, once openFails is set.
+    bool openFails = false;
+    bool openAddress(const std::string& address) override {
+        events->push_back("open " + address);
+        return !openFails;
+    }
     void startProgram(const CommandLine& line) override { events->push_back("start " + line.text); }
     // Real tools unless a test starts its own.
     std::function<std::unique_ptr<ToolProcess>(const CommandLine&, ToolEvents)> toolStarter;

@@ -53,6 +53,32 @@ TEST_F(CisoCli, RunsFromAProgramFolderWithBlanks) {
     EXPECT_TRUE(fs::exists(dir / "con blanco.cso"));
 }
 
+// The fixture's image ends 300 bytes into its last sector.
+TEST_F(CisoCli, WarnsOfAPartialLastSectorAndStillCompresses) {
+    const std::string warning =
+        "ciso: warning: " + at("juego.iso") +
+        ": 82220 bytes, not a multiple of 2048: the last partial sector is not read by PPSSPP "
+        "nor PRO's menu nor the Python converter of the custom firmwares\n";
+    RunResult packed = ciso({"9", at("juego.iso"), at("juego.cso")});
+    ASSERT_EQ(packed.exitCode, 0) << packed.output;
+    EXPECT_EQ(packed.output.rfind(warning, 0), 0u) << packed.output;
+    EXPECT_EQ(readFile(dir / "juego.iso"), iso);
+
+    RunResult quiet = ciso({"--quiet", "9", at("juego.iso"), at("callado.cso")});
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+    EXPECT_EQ(readFile(dir / "callado.cso"), readFile(dir / "juego.cso"));
+
+    RunResult unpacked = ciso({"0", at("juego.cso"), at("vuelta.iso")});
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
+    EXPECT_EQ(unpacked.output.find("warning"), std::string::npos) << unpacked.output;
+
+    writeFile(dir / "entero.iso", std::vector<std::uint8_t>(iso.begin(), iso.begin() + 2048 * 40));
+    RunResult whole = ciso({"9", at("entero.iso"), at("entero.cso")});
+    ASSERT_EQ(whole.exitCode, 0) << whole.output;
+    EXPECT_EQ(whole.output.find("warning"), std::string::npos) << whole.output;
+}
+
 struct BadCall {
     const char* name;
     std::vector<std::string> arguments;  // "@x" stands for the file x in the test folder

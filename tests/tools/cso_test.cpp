@@ -270,17 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                    // Block 3 becomes a valid stream of 100 bytes: firmware would keep stale
                    // data, a strict reader must refuse.
                    std::uint32_t at = readU32(std::span(c).subspan(24 + 12));
-                   Bytes small(100, 'a');
-                   Bytes packed(256);
-                   z_stream s{};
-                   deflateInit2(&s, 9, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-                   s.next_in = small.data();
-                   s.avail_in = 100;
-                   s.next_out = packed.data();
-                   s.avail_out = 256;
-                   deflate(&s, Z_FINISH);
-                   packed.resize(s.total_out);
-                   deflateEnd(&s);
+                   Bytes packed = test::zlibStream(Bytes(100, 'a'), 9, true);
                    c.resize(at);
                    c.insert(c.end(), packed.begin(), packed.end());
                    putU32(c, 24 + 16, static_cast<std::uint32_t>(c.size()));
@@ -304,6 +294,68 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "block 3 is longer than any block can be"}),
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+// Three whole blocks and 77 bytes; the last block replaced by what another writer stores.
+struct LastBlock {
+    const char* name;
+    std::function<Bytes(const Bytes& rest)> block;  // from the 77 bytes of the image
+    bool stored;
+    const char* refusal;  // nothing when the image reads back whole
+};
+
+class CsoLastBlock : public testing::TestWithParam<LastBlock> {};
+
+TEST_P(CsoLastBlock, StopsAtTheImageEndOrGoesOnWithZeros) {
+    const Bytes iso = test::textBytes(2048 * 3 + 77, 16);
+    Bytes cso = compress(iso, 9, 1);
+    const std::uint32_t last = readU32(std::span(cso).subspan(24 + 12)) & 0x7fffffff;
+    const Bytes block = GetParam().block(Bytes(iso.end() - 77, iso.end()));
+    cso.resize(last);
+    cso.insert(cso.end(), block.begin(), block.end());
+    putU32(cso, 24 + 12, last | (GetParam().stored ? 0x80000000u : 0));
+    putU32(cso, 24 + 16, static_cast<std::uint32_t>(cso.size()));
+    if (!GetParam().refusal) {
+        EXPECT_EQ(decompress(cso), iso);
+        return;
+    }
+    try {
+        decompress(cso);
+        FAIL() << "accepted a damaged image";
+    } catch (const ToolError& error) {
+        EXPECT_EQ(error.code(), ExitCode::BadInput);
+        EXPECT_NE(std::string(error.what()).find(GetParam().refusal), std::string::npos)
+            << error.what();
+    }
+}
+
+Bytes padded(Bytes rest, std::uint8_t fill = 0) {
+    rest.resize(2048, fill);
+    return rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsoLastBlock,
+    testing::Values(
+        LastBlock{"compressed_to_the_image_end",
+                  [](const Bytes& rest) { return test::zlibStream(rest, 9, true); }, false,
+                  nullptr},
+        LastBlock{"stored_to_the_image_end", [](const Bytes& rest) { return rest; }, true, nullptr},
+        LastBlock{"stored_whole_with_zeros", [](const Bytes& rest) { return padded(rest); }, true,
+                  nullptr},
+        LastBlock{"compressed_whole_with_data_past_the_end",
+                  [](const Bytes& rest) { return test::zlibStream(padded(rest, 'x'), 9, true); },
+                  false, "block 3 holds data past the end of the image"},
+        LastBlock{"stored_whole_with_data_past_the_end",
+                  [](const Bytes& rest) { return padded(rest, 1); }, true,
+                  "block 3 holds data past the end of the image"},
+        LastBlock{
+            "compressed_short_of_the_image_end",
+            [](const Bytes& rest) { return test::zlibStream(std::span(rest).first(70), 9, true); },
+            false, "block 3 does not inflate to 77 bytes"},
+        LastBlock{"stored_short_of_the_image_end",
+                  [](const Bytes& rest) { return Bytes(rest.begin(), rest.begin() + 70); }, true,
+                  "stored block 3 is too short"}),
+    [](const testing::TestParamInfo<LastBlock>& param) { return std::string(param.param.name); });
 
 TEST(CsoReader, AcceptsVersionZeroAndHeaderSizeZero) {
     const Bytes iso = test::textBytes(2048 * 3 + 5, 15);

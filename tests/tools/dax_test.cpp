@@ -277,11 +277,12 @@ void putU16(Bytes& b, std::size_t at, std::uint16_t v) {
 }
 
 // Five frames: text, random (NC), text, text, partial text; version 1.
+Bytes validIso() {
+    return concat({test::textBytes(kFrame, 11), test::randomBytes(kFrame, 12),
+                   test::textBytes(kFrame * 2, 13), test::textBytes(500, 14)});
+}
 Bytes validDax() {
-    return compress(concat({test::textBytes(kFrame, 11), test::randomBytes(kFrame, 12),
-                            test::textBytes(kFrame * 2, 13), test::textBytes(500, 14)}),
-                    {6, 8192, {}})
-        .bytes;
+    return compress(validIso(), {6, 8192, {}}).bytes;
 }
 constexpr std::size_t kOffsets = 32, kLengths = 32 + 4 * 5, kTable = 32 + 6 * 5;
 
@@ -339,6 +340,72 @@ INSTANTIATE_TEST_SUITE_P(
                [](Bytes& d) { putU32(d, 4, readU32(std::span(d).subspan(4)) - 10); },
                "frame 4 does not inflate to 490 bytes"}),
     [](const testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
+
+// The partial last frame of validDax() as another writer stores it.
+struct LastFrame {
+    const char* name;
+    std::function<Bytes(const Bytes& rest)> frame;  // from the 500 bytes of the image
+    bool nc;
+    const char* refusal;  // nothing when the image reads back whole
+};
+
+class DaxLastFrame : public testing::TestWithParam<LastFrame> {};
+
+TEST_P(DaxLastFrame, StopsAtTheImageEndOrGoesOnWithZeros) {
+    const Bytes iso = validIso();
+    Bytes dax = validDax();
+    const std::uint32_t last = readU32(std::span(dax).subspan(kOffsets + 16));
+    const Bytes frame = GetParam().frame(Bytes(iso.end() - 500, iso.end()));
+    dax.resize(last);
+    dax.insert(dax.end(), frame.begin(), frame.end());
+    putU16(dax, kLengths + 8, static_cast<std::uint16_t>(frame.size()));
+    if (GetParam().nc) {
+        putU32(dax, 12, 2);
+        putU32(dax, kTable + 8, 4);
+        putU32(dax, kTable + 12, 1);
+    }
+    if (!GetParam().refusal) {
+        EXPECT_EQ(decompress(dax), iso);
+        return;
+    }
+    try {
+        decompress(dax);
+        FAIL() << "accepted a damaged image";
+    } catch (const ToolError& error) {
+        EXPECT_EQ(error.code(), ExitCode::BadInput);
+        EXPECT_NE(std::string(error.what()).find(GetParam().refusal), std::string::npos)
+            << error.what();
+    }
+}
+
+Bytes padded(Bytes rest, std::uint8_t fill = 0) {
+    rest.resize(kFrame, fill);
+    return rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DaxLastFrame,
+    testing::Values(
+        LastFrame{"compressed_whole_with_zeros",
+                  [](const Bytes& rest) { return test::zlibStream(padded(rest), 9, false); }, false,
+                  nullptr},
+        LastFrame{"nc_whole_with_zeros", [](const Bytes& rest) { return padded(rest); }, true,
+                  nullptr},
+        LastFrame{"nc_to_the_image_end", [](const Bytes& rest) { return rest; }, true, nullptr},
+        LastFrame{"compressed_whole_with_data_past_the_end",
+                  [](const Bytes& rest) { return test::zlibStream(padded(rest, 'x'), 9, false); },
+                  false, "frame 4 holds data past the end of the image"},
+        LastFrame{"nc_whole_with_data_past_the_end",
+                  [](const Bytes& rest) { return padded(rest, 1); }, true,
+                  "frame 4 holds data past the end of the image"},
+        LastFrame{"compressed_longer_than_a_frame",
+                  [](const Bytes& rest) {
+                      Bytes longer = padded(rest);
+                      longer.push_back(0);
+                      return test::zlibStream(longer, 9, false);
+                  },
+                  false, "frame 4 does not inflate to 500 bytes"}),
+    [](const testing::TestParamInfo<LastFrame>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace vz::image

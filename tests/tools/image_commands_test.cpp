@@ -7,6 +7,7 @@
 
 #include "image/little_endian.h"
 #include "support/tool_support.h"
+#include "zlib_reference.h"
 
 namespace vz::test {
 namespace {
@@ -122,58 +123,168 @@ INSTANTIATE_TEST_SUITE_P(
                 "this is a ZSO image"}),
     byName);
 
+// The image's last frame as a peer stores it: compressed from a whole frame, zeros past the
+// image's end.
+Bytes withPaddedLastFrame(Bytes dax) {
+    const std::uint32_t size = image::readU32(std::span(dax).subspan(4));
+    const std::uint32_t frames = (size + 8191) / 8192;
+    const std::uint32_t last = image::readU32(std::span(dax).subspan(32 + 4 * (frames - 1)));
+    const std::uint16_t length =
+        image::readU16(std::span(dax).subspan(32 + 4 * frames + 2 * (frames - 1)));
+    Bytes frame = zlibInflated(std::span(dax).subspan(last, length), false, 8192);
+    frame.resize(8192, 0);
+    const Bytes stream = zlibStream(frame, 9, false);
+    dax.resize(last);
+    dax.insert(dax.end(), stream.begin(), stream.end());
+    image::writeU16(std::span(dax).subspan(32 + 4 * frames + 2 * (frames - 1)),
+                    static_cast<std::uint16_t>(stream.size()));
+    return dax;
+}
+
+// A CSO of the image in blocks of `blockSize` bytes, as a peer writes for large images.
+Bytes csoWithBlocks(const Bytes& iso, std::uint32_t blockSize) {
+    const std::size_t blocks = (iso.size() + blockSize - 1) / blockSize;
+    Bytes cso(24 + 4 * (blocks + 1), 0);
+    std::copy_n("CISO", 4, cso.begin());
+    image::writeU32(std::span(cso).subspan(4), 24);
+    image::writeU64(std::span(cso).subspan(8), iso.size());
+    image::writeU32(std::span(cso).subspan(16), blockSize);
+    cso[20] = 1;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        image::writeU32(std::span(cso).subspan(24 + 4 * b), static_cast<std::uint32_t>(cso.size()));
+        Bytes block(iso.begin() + static_cast<std::ptrdiff_t>(b * blockSize),
+                    iso.begin() + static_cast<std::ptrdiff_t>(
+                                      std::min<std::size_t>(iso.size(), (b + 1) * blockSize)));
+        block.resize(blockSize, 0);
+        const Bytes stream = zlibStream(block, 9, true);
+        cso.insert(cso.end(), stream.begin(), stream.end());
+    }
+    image::writeU32(std::span(cso).subspan(24 + 4 * blocks),
+                    static_cast<std::uint32_t>(cso.size()));
+    return cso;
+}
+
 struct InfoCase {
     const char* name;
     const char* tool;
     const char* image;
-    std::vector<std::string> lines;  // each a whole line of the output
+    std::vector<std::string> lines;   // each a whole line of the output
+    std::vector<std::string> absent;  // lines that start so must not be there
 };
 
-class ImageInfo : public ImageFolder, public testing::WithParamInterface<InfoCase> {};
+// Besides the folder's images: entero.iso, a whole number of frames, as entero.cso (level 9),
+// entero.dax (no NC area) and bloques16k.cso (16 KiB blocks), and liso.dax with its last frame
+// padded as a peer writes it, as relleno.dax.
+class ImageInfo : public ImageFolder, public testing::WithParamInterface<InfoCase> {
+  protected:
+    void SetUp() override {
+        ImageFolder::SetUp();
+        Bytes whole(iso.begin(), iso.begin() + 8192 * 10);
+        writeFile(dir / "entero.iso", whole);
+        ASSERT_EQ(tool("ciso", {"9", "@entero.iso", "@entero.cso"}).exitCode, 0);
+        ASSERT_EQ(tool("daxcr", {"@entero.iso", "@entero.dax"}).exitCode, 0);
+        writeFile(dir / "bloques16k.cso", csoWithBlocks(whole, 16384));
+        writeFile(dir / "relleno.dax", withPaddedLastFrame(readFile(dir / "liso.dax")));
+    }
+};
 
-TEST_P(ImageInfo, DescribesTheImageAndTheLoadersThatReadIt) {
+TEST_P(ImageInfo, DescribesTheImageAndTheReadersOfItsShape) {
     const auto before = folderEntries(dir.path());
     RunResult result = tool(GetParam().tool, {"--info", std::string("@") + GetParam().image});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("file: " + (dir / GetParam().image).string() + "\n"),
               std::string::npos)
         << result.output;
-    EXPECT_NE(result.output.find("image size: 82020 bytes (0.1 MiB)\n"), std::string::npos)
-        << result.output;
     for (const std::string& line : GetParam().lines)
         EXPECT_NE(result.output.find("\n" + line + "\n"), std::string::npos) << result.output;
+    for (const std::string& start : GetParam().absent)
+        EXPECT_EQ(result.output.find("\n" + start), std::string::npos) << result.output;
     EXPECT_EQ(folderEntries(dir.path()), before);
 }
+
+const std::string kHardware = "PSP and PS Vita hardware (the readers' own code was run on a PC)";
+const std::string kOlderFirmware = "firmware older than PRO (closed code)";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ImageInfo,
     testing::Values(
-        InfoCase{"cso",
+        InfoCase{"cso_of_whole_sectors",
                  "daxcr",
+                 "entero.cso",
+                 {"format: CSO version 1", "image size: 81920 bytes (0.1 MiB)",
+                  "block size: 2048 bytes", "index shift: 0",
+                  "read by: PPSSPP; ARK-4 and Adrenaline; PRO; the Python converter of the "
+                  "custom firmwares",
+                  "not checked: " + kOlderFirmware + "; " + kHardware},
+                 {"not read"}},
+        InfoCase{"cso_of_an_odd_size",
+                 "ciso",
                  "juego.cso",
-                 {"format: CSO version 1", "block size: 2048 bytes", "blocks: 41, 8 stored",
-                  "index shift: 0",
-                  "read by: PPSSPP; ARK-4 and Adrenaline; PRO and older firmware; the Python "
-                  "converter of the custom firmwares"}},
+                 {"image size: 82020 bytes (0.1 MiB)", "blocks: 41, 8 stored",
+                  "read by: ARK-4 and Adrenaline; PRO's ISO driver",
+                  "not read whole by: PPSSPP (the last partial sector); PRO's menu (the last "
+                  "partial sector)",
+                  "not read by: the Python converter of the custom firmwares (it fails on the "
+                  "last partial sector)",
+                  "not checked: " + kOlderFirmware + "; " + kHardware},
+                 {}},
+        InfoCase{"cso_of_16_kib_blocks",
+                 "ciso",
+                 "bloques16k.cso",
+                 {"block size: 16384 bytes", "blocks: 5, 0 stored",
+                  "read by: PPSSPP; ARK-4 and Adrenaline's ISO driver",
+                  "not read by: ARK-4 and Adrenaline's menu (blocks over 8 KiB overrun its 8 KiB "
+                  "buffer); PRO (blocks of 2048 bytes only)",
+                  "not checked: the Python converter of the custom firmwares (blocks over 2048 "
+                  "bytes); " +
+                      kOlderFirmware + "; " + kHardware},
+                 {"not read whole"}},
         InfoCase{"dax_with_nc_areas",
                  "ciso",
                  "juego.dax",
                  {"format: DAX version 1", "frame size: 8192 bytes", "frames: 11, 2 NC",
-                  "NC areas: 1 (frames 5-6)", "read by: the DAX ZISO loader plug-in",
-                  "not read by: ARK-4 and Adrenaline (NC areas read two bytes late: use CSO); "
-                  "PRO and older firmware (no DAX); PPSSPP (no DAX)"}},
+                  "NC areas: 1 (frames 5-6)",
+                  "not read by: PPSSPP (no DAX); ARK-4 and Adrenaline (NC frames read two bytes "
+                  "late: use CSO); PRO (no DAX)",
+                  "not checked: the DAX ZISO loader plug-in (closed code); " + kOlderFirmware +
+                      "; " + kHardware},
+                 {"read by", "not read whole"}},
         InfoCase{"dax_of_an_odd_size",
                  "daxcr",
                  "liso.dax",
                  {"format: DAX version 0", "frames: 11, 0 NC", "NC areas: none",
-                  "not read by: ARK-4 and Adrenaline (the last frame misread when the size is "
-                  "not a multiple of 8192: use CSO); PRO and older firmware (no DAX); PPSSPP "
-                  "(no DAX)"}},
-        InfoCase{"iso",
+                  "not read by: PPSSPP (no DAX); ARK-4 and Adrenaline (a read of several frames "
+                  "that reaches the last one goes wrong when the size is not a multiple of 8192: "
+                  "use CSO); PRO (no DAX)"},
+                 {"read by"}},
+        InfoCase{"dax_of_whole_frames",
+                 "daxcr",
+                 "entero.dax",
+                 {"format: DAX version 0", "read by: ARK-4 and Adrenaline",
+                  "not read by: PPSSPP (no DAX); PRO (no DAX)"},
+                 {}},
+        InfoCase{"dax_with_a_padded_last_frame",
                  "ciso",
+                 "relleno.dax",
+                 {"image size: 82020 bytes (0.1 MiB)", "frames: 11, 0 NC",
+                  "not read by: PPSSPP (no DAX); ARK-4 and Adrenaline (a read of several frames "
+                  "that reaches the last one goes wrong when the size is not a multiple of 8192: "
+                  "use CSO); PRO (no DAX)"},
+                 {}},
+        InfoCase{"iso_of_whole_sectors",
+                 "ciso",
+                 "entero.iso",
+                 {"format: ISO", "file size: 81920 bytes (0.1 MiB), 100.0% of the image",
+                  "read by: PPSSPP; ARK-4 and Adrenaline; PRO; firmware older than PRO"},
+                 {"not "}},
+        InfoCase{"iso_of_an_odd_size",
+                 "daxcr",
                  "juego.iso",
-                 {"format: ISO", "file size: 82020 bytes (0.1 MiB), 100.0% of the image",
-                  "read by: every loader and emulator"}}),
+                 {"format: ISO",
+                  "not checked: PPSSPP (the last partial sector); ARK-4 and Adrenaline (the last "
+                  "partial sector); PRO (the last partial sector); firmware older than PRO (the "
+                  "last partial sector)"},
+                 {"read by"}}),
     byName);
 
 struct DamagedInfo {
@@ -214,15 +325,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "a ZSO image, which these tools do not read"}),
     byName);
 
-TEST_F(ImageFolder, InfoOnADaxWhoseSizeIsWholeFramesNamesArk) {
-    iso.resize(8192 * 10);
-    writeFile(dir / "entero.iso", iso);
-    ASSERT_EQ(tool("daxcr", {"@entero.iso", "@entero.dax"}).exitCode, 0);
-    RunResult result = tool("daxcr", {"--info", "@entero.dax"});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    EXPECT_NE(result.output.find("\nread by: the DAX ZISO loader plug-in; ARK-4 and Adrenaline\n"),
-              std::string::npos)
-        << result.output;
+TEST_F(ImageFolder, APeersPaddedLastFrameDecompressesAndComparesAsTheImage) {
+    writeFile(dir / "relleno.dax", withPaddedLastFrame(readFile(dir / "liso.dax")));
+    ASSERT_NE(readFile(dir / "relleno.dax"), readFile(dir / "liso.dax"));
+    RunResult same = tool("daxcr", {"--compare", "@relleno.dax", "@juego.iso"});
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+    RunResult unpacked = tool("daxcr", {"-d", "@relleno.dax", "@vuelta.iso"});
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
+    EXPECT_EQ(readFile(dir / "vuelta.iso"), iso);
+    RunResult converted = tool("ciso", {"--compare", "@juego.cso", "@relleno.dax"});
+    EXPECT_EQ(converted.exitCode, 0) << converted.output;
 }
 
 struct CompareCase {

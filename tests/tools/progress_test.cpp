@@ -79,6 +79,25 @@ TEST_F(ProgressLines, ThePersonsLineShowsTheWholePercentAsTheWindowDoes) {
               "\r 99 %    499.5 MiB/s  0:00 left ");
 }
 
+TEST_F(ProgressLines, AWarningIsALineOfItsOwnForAProgramAndForAPerson) {
+    Progress lines = make(ProgressMode::Lines);
+    lines.start(10);
+    lines.warn("ciso", "partial-sector", "juego.iso: the last partial sector", true);
+    lines.finish();
+    EXPECT_EQ(written(),
+              "progress 0 10\n"
+              "warning partial-sector juego.iso: the last partial sector\n"
+              "progress 10 10\n");
+}
+
+TEST_F(ProgressLines, APersonGetsTheWarningUnlessQuiet) {
+    for (ProgressMode mode : {ProgressMode::None, ProgressMode::Terminal}) {
+        make(mode).warn("ciso", "partial-sector", "dicho", false);
+        make(mode).warn("ciso", "partial-sector", "callado", true);
+    }
+    EXPECT_EQ(written(), "ciso: warning: dicho\nciso: warning: dicho\n");
+}
+
 TEST(ProgressMode, TheEnvironmentAsksForLinesWhateverQuietSays) {
     CommonOptions quiet;
     quiet.quiet = true;

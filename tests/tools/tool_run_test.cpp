@@ -139,6 +139,24 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"daxcr_info", "daxcr", {"--info", "@juego.dax"}, {"juego.dax"}, "file: "}),
     [](const testing::TestParamInfo<LinesCase>& param) { return std::string(param.param.name); });
 
+// A program learns of the partial last sector from one line of its own, not from standard
+// error, and the output is written as for any image.
+TEST(WarningOfAnOddSize, IsOneLineAmongTheProgressLinesBeforeTheSummary) {
+    TempDir dir;
+    writeFile(dir / "impar.iso", textBytes(2048 * 30 + 5, 54));
+    ToolOutput run = runWithLines("ciso", inFolder(dir.path(), {"9", "@impar.iso", "@impar.cso"}));
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    ASSERT_GE(run.otherLines.size(), 2u);
+    EXPECT_EQ(run.otherLines[0],
+              "warning partial-sector " + (dir / "impar.iso").string() +
+                  ": 61445 bytes, not a multiple of 2048: the last partial sector is not read by "
+                  "PPSSPP nor PRO's menu nor the Python converter of the custom firmwares");
+    EXPECT_NE(run.otherLines[1].find(" -> "), std::string::npos) << "the summary";
+    EXPECT_EQ(run.progress.back().done, run.progress.back().total);
+    EXPECT_TRUE(fs::exists(dir / "impar.cso"));
+}
+
 TEST(ProgressOfAFailedRun, NeverReachesTheTotalAndEndsWithTheErrorAndItsKind) {
     TempDir dir;
     Bytes iso = textBytes(2048 * 600, 52);

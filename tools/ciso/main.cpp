@@ -7,6 +7,7 @@
 #include "cli/arguments.h"
 #include "cli/command_line.h"
 #include "cli/help.h"
+#include "cli/image_info_text.h"
 #include "cli/options.h"
 #include "cli/overwrite.h"
 #include "cli/progress.h"
@@ -32,8 +33,12 @@ const std::string kUsage =
         "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
         "  options go before LEVEL; everything after it is a file\n") +
     kCommonHelp +
-    "loaders: CSO of 2048-byte blocks is read by PPSSPP, ARK-4, Adrenaline and PRO firmware;\n"
-    "  for ARK-4 and Adrenaline use CSO rather than DAX.\n";
+    "readers, measured by running each reader's own code on a PC (--info IMAGE names them for\n"
+    "  an image): a CSO of an ISO of whole 2048-byte sectors reads byte-exact in PPSSPP,\n"
+    "  ARK-4 and Adrenaline, PRO and the custom firmwares' Python converter. A partial last\n"
+    "  sector is not read by PPSSPP, PRO's menu nor the converter (compressing warns of it);\n"
+    "  blocks over 8 KiB not by ARK-4's menu. Not checked: PSP and PS Vita hardware, firmware\n"
+    "  older than PRO.\n";
 
 void convert(const std::string& name, const CommandLine& command) {
     if (command.files.size() != 3)
@@ -54,6 +59,11 @@ void convert(const std::string& name, const CommandLine& command) {
     auto started = std::chrono::steady_clock::now();
     Progress progress(progressMode(command.common));
     progress.start(source.size());
+    if (level != "0") {
+        const std::string warning = partialSectorWarning(input, source.size());
+        if (!warning.empty())
+            progress.warn(name.c_str(), "partial-sector", warning, command.common.quiet);
+    }
     OutputFile sink(output);
     ConversionOptions options;
     options.threads = workerCount(command.common);

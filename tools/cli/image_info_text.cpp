@@ -1,19 +1,18 @@
 #include "cli/image_info_text.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "cli/summary.h"
-#include "image/cso.h"
-#include "image/dax.h"
+#include "compatibility/reader_facts.h"
 
 namespace vz::cli {
 namespace {
 
 using image::ImageInfo;
 using image::ImageKind;
-
-constexpr std::uint64_t kFourGibibytes = std::uint64_t{1} << 32;
 
 std::string line(const char* format, auto... values) {
     char text[512];
@@ -25,53 +24,41 @@ unsigned long long wide(std::uint64_t value) {
     return value;
 }
 
-struct Loader {
-    const char* name;
-    const char* notWhy;  // nothing when it reads the image
-};
-
-// What reading our outputs with each loader's own code showed.
-std::vector<Loader> loadersOf(const ImageInfo& info) {
-    const char* ark = "ARK-4 and Adrenaline";
-    if (info.kind == ImageKind::Cso) {
-        // Firmware drivers keep file positions in 32 bits.
-        const bool under4GiB = info.imageSize < kFourGibibytes && info.fileSize < kFourGibibytes;
-        const char* tooLarge = "images under 4 GiB only";
-        std::vector<Loader> loaders = {{"PPSSPP", nullptr}, {ark, under4GiB ? nullptr : tooLarge}};
-        if (info.blockSize == image::kCsoBlockSize) {
-            loaders.push_back({"PRO and older firmware", under4GiB ? nullptr : tooLarge});
-            loaders.push_back({"the Python converter of the custom firmwares", nullptr});
-        } else {
-            loaders.push_back({"PRO and older firmware", "blocks of 2048 bytes only"});
-        }
-        return loaders;
-    }
-    const char* arkWhy = nullptr;
-    if (!info.ncAreas.empty()) {
-        arkWhy = "NC areas read two bytes late: use CSO";
-    } else if (info.imageSize % image::kDaxFrameSize != 0) {
-        arkWhy = "the last frame misread when the size is not a multiple of 8192: use CSO";
-    }
-    return {{"the DAX ZISO loader plug-in", nullptr},
-            {ark, arkWhy},
-            {"PRO and older firmware", "no DAX"},
-            {"PPSSPP", "no DAX"}};
+compat::ImageShape shapeOf(const ImageInfo& info) {
+    compat::ImageShape shape;
+    shape.format = info.kind == ImageKind::Cso   ? compat::ImageFormat::Cso
+                   : info.kind == ImageKind::Dax ? compat::ImageFormat::Dax
+                                                 : compat::ImageFormat::Iso;
+    shape.blockSize = info.blockSize;
+    shape.imageSize = info.imageSize;
+    shape.fileSize = info.fileSize;
+    shape.ncAreas = !info.ncAreas.empty();
+    return shape;
 }
 
-std::string loadersText(const ImageInfo& info) {
-    if (info.kind == ImageKind::Plain)
-        return "read by: every loader and emulator\n";
-    std::string readBy;
-    std::string notReadBy;
-    for (const Loader& loader : loadersOf(info)) {
-        std::string& list = loader.notWhy ? notReadBy : readBy;
-        list += (list.empty() ? "" : "; ") + std::string(loader.name);
-        if (loader.notWhy)
-            list += std::string(" (") + loader.notWhy + ")";
+// One line a verdict, the readers with their reasons, in the order of the facts.
+std::string readersText(const ImageInfo& info) {
+    using compat::Verdict;
+    const auto findings = compat::findingsFor(shapeOf(info));
+    const std::pair<const char*, std::vector<Verdict>> lines[] = {
+        {"read by", {Verdict::Reads}},
+        {"not read whole by", {Verdict::ReadsNotWhole}},
+        {"not read by", {Verdict::Misreads, Verdict::DoesNotRead}},
+        {"not checked", {Verdict::NotChecked}},
+    };
+    std::string text;
+    for (const auto& [label, verdicts] : lines) {
+        std::string readers;
+        for (const compat::Finding& finding : findings) {
+            if (std::find(verdicts.begin(), verdicts.end(), finding.verdict) == verdicts.end())
+                continue;
+            readers += (readers.empty() ? "" : "; ") + std::string(compat::readerName(finding));
+            if (finding.why)
+                readers += std::string(" (") + finding.why + ")";
+        }
+        if (!readers.empty())
+            text += std::string(label) + ": " + readers + "\n";
     }
-    std::string text = "read by: " + readBy + "\n";
-    if (!notReadBy.empty())
-        text += "not read by: " + notReadBy + "\n";
     return text;
 }
 
@@ -107,7 +94,21 @@ std::string imageInfoText(const std::string& file, const ImageInfo& info) {
         text += line("frames: %llu, %llu NC\n", wide(info.blocks), wide(info.rawBlocks));
         text += areasText(info.ncAreas);
     }
-    return text + loadersText(info);
+    return text + readersText(info);
+}
+
+std::string partialSectorWarning(const std::string& file, std::uint64_t imageSize) {
+    if (imageSize % 2048 == 0)
+        return "";
+    std::string readers;
+    for (const compat::Finding& finding :
+         compat::findingsOn(compat::ImageFormat::Cso, compat::Trait::PartialLastSector)) {
+        readers += (readers.empty() ? "" : " nor ") + std::string(compat::readerName(finding));
+    }
+    if (readers.empty())
+        return "";
+    return file + ": " + std::to_string(imageSize) +
+           " bytes, not a multiple of 2048: the last partial sector is not read by " + readers;
 }
 
 }  // namespace vz::cli

@@ -61,6 +61,19 @@ void Progress::finish() {
     }
 }
 
+void Progress::warn(const char* tool, const char* kind, const std::string& text, bool quiet) {
+    if (mode_ == ProgressMode::Lines) {
+        std::fprintf(lines_, "warning %s %s\n", kind, text.c_str());
+        std::fflush(lines_);
+        return;
+    }
+    if (quiet)
+        return;
+    // On a line of its own, not over a progress line already drawn.
+    std::fprintf(terminal_, "%s%s: warning: %s\n", shown_ ? "\n" : "", tool, text.c_str());
+    std::fflush(terminal_);
+}
+
 void Progress::showLine(std::uint64_t done, std::uint64_t total) {
     shown_ = true;
     std::fprintf(lines_, "progress %llu %llu\n", static_cast<unsigned long long>(done),

@@ -2,13 +2,16 @@
 // started the tool with VORTEL_PROGRESS=lines, lines "progress DONE TOTAL" on standard output
 // (bytes of the input handled so far, and in all), each flushed at once: "progress 0 TOTAL"
 // as soon as the total is known, at most about ten a second, and "progress TOTAL TOTAL" once
-// the output is complete.
+// the output is complete. A warning about the run is a line "warning KIND TEXT" among them
+// (KIND one word the program may know, TEXT for a person), or for a person
+// "TOOL: warning: TEXT" on standard error.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 #include "cli/options.h"
 
@@ -34,6 +37,8 @@ class Progress {
     void update(std::uint64_t done, std::uint64_t total);
     // Once the output is complete.
     void finish();
+    // A warning for whoever reads the tool; a person who asked for quiet gets none.
+    void warn(const char* tool, const char* kind, const std::string& text, bool quiet);
 
   private:
     bool due(std::chrono::steady_clock::time_point now) const;

@@ -43,8 +43,11 @@ const std::string kUsage =
         "  LOG  write a report of the run there (an empty LOG writes none)\n"
         "  options go before IN; everything from IN on is a file\n") +
     kCommonHelp +
-    "loaders: DAX is read by the DAX ZISO loader plug-in, which NC areas are for. ARK-4 and\n"
-    "  Adrenaline read NC areas two bytes late and PRO firmware reads no DAX: use CSO there.\n";
+    "readers, measured by running each reader's own code on a PC (--info IMAGE names them for\n"
+    "  an image): ARK-4 and Adrenaline read NC frames two bytes late, and misread a read of\n"
+    "  several frames that reaches the last one when the size is not a multiple of 8192;\n"
+    "  PPSSPP and PRO read no DAX. Use CSO for them. Not checked: the DAX ZISO loader plug-in,\n"
+    "  which NC areas are for (closed code), PSP and PS Vita hardware.\n";
 
 struct Arguments {
     std::string name;  // the tool's, as it was started

@@ -8,7 +8,7 @@
 namespace vz::image {
 namespace {
 
-constexpr PackedFormat kCsoFormat{"CSO", "CISO", "block", "stored", Wrapper::Raw, true};
+constexpr PackedFormat kCsoFormat{"CSO", "CISO", "block", "stored", Wrapper::Raw};
 
 std::string bytesText(std::uint64_t value) {
     return "byte " + std::to_string(value);

@@ -9,7 +9,7 @@
 namespace vz::image {
 namespace {
 
-constexpr PackedFormat kDaxFormat{"DAX", "DAX", "frame", "NC", Wrapper::Zlib, false};
+constexpr PackedFormat kDaxFormat{"DAX", "DAX", "frame", "NC", Wrapper::Zlib};
 
 }  // namespace
 

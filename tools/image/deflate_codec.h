@@ -1,4 +1,4 @@
-// Compression with zlib, whose streams every PSP firmware inflater accepts, and
+// Compression with zlib, the encoder whose streams PSP firmware inflaters have long loaded, and
 // decompression with libdeflate, which is fast and strict.
 #pragma once
 

@@ -58,21 +58,32 @@ void PackedReader::decode(ImageBatch& batch, WorkerCodecs& codecs) const {
     for (std::size_t i = 0; i < packed.pieces.size(); ++i) {
         const PackedPiece& piece = packed.pieces[i];
         const std::uint64_t block = packed.firstBlock + i;
-        const std::size_t expected =
-            format_.padsLastBlock
-                ? unit
-                : static_cast<std::size_t>(std::min<std::uint64_t>(unit, size() - block * unit));
+        const auto imageBytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(unit, size() - block * unit));
         auto in = std::span(packed.bytes).subspan(piece.at, piece.length);
-        auto out = std::span(batch.plain).subspan(i * unit, expected);
+        auto room = std::span(batch.plain).subspan(i * unit, unit);
+        std::size_t got = 0;
         if (piece.raw) {
-            if (in.size() < expected) {
+            got = std::min<std::size_t>(in.size(), unit);
+            if (got < imageBytes) {
                 throw corrupt(std::string("corrupt ") + format_.name + " image: " +
                               format_.rawWord + " " + blockName(block) + " is too short");
             }
-            std::copy_n(in.begin(), expected, out.begin());
-        } else if (!codecs.inflater().inflateExact(format_.wrapper, in, out)) {
+            std::copy_n(in.begin(), got, room.begin());
+        } else {
+            auto produced = codecs.inflater().inflate(format_.wrapper, in, room);
+            if (!produced || (*produced != imageBytes && *produced != unit)) {
+                throw corrupt(std::string("corrupt ") + format_.name +
+                              " image: " + blockName(block) + " does not inflate to " +
+                              std::to_string(imageBytes) + " bytes");
+            }
+            got = *produced;
+        }
+        if (!std::all_of(room.begin() + static_cast<std::ptrdiff_t>(imageBytes),
+                         room.begin() + static_cast<std::ptrdiff_t>(got),
+                         [](std::uint8_t byte) { return byte == 0; })) {
             throw corrupt(std::string("corrupt ") + format_.name + " image: " + blockName(block) +
-                          " does not inflate to " + std::to_string(expected) + " bytes");
+                          " holds data past the end of the image");
         }
     }
 }

@@ -1,6 +1,8 @@
 // What the CSO and DAX readers share: blocks kept raw or as one deflate stream each. The
 // formats differ only in the tables that say where the blocks lie, and in the words of
-// their messages.
+// their messages. A last block that the image ends inside may stop at the image's end or
+// go on to a whole block with zeros, as writers do either; anything else past the end is
+// damage (a size field cut short, most likely), never silently dropped.
 #pragma once
 
 #include <string>
@@ -18,8 +20,6 @@ struct PackedFormat {
     const char* unit;       // "block"
     const char* rawWord;    // "stored": what a raw block is called
     Wrapper wrapper;
-    // The last block inflates to a whole block, not just to the image's end.
-    bool padsLastBlock;
 };
 
 // Where a block lies in the file.

@@ -35,6 +35,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kMenuBarHeight = 24;
+// Room kept free on either side of a status bar panel's text.
+constexpr int kPanelMargin = 4;
 
 QRect rectOf(const Bounds& b) {
     return QRect(b.left, b.top, b.width, b.height);
@@ -156,6 +158,12 @@ QWidget* buildComboBox(ComboBox& combo, QWidget* parent, Host& host) {
 
 QWidget* buildLabel(Label& label, QWidget* parent) {
     auto* widget = new QLabel(parent);
+    // A label given room for more than one line wraps its text from the top, as the system's
+    // does.
+    if (label.bounds().height > 2 * QFontMetrics(widget->font()).height()) {
+        widget->setWordWrap(true);
+        widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     keepInStep<QLabel>(label, widget, [&label](QLabel* w) { w->setText(toQt(label.caption())); });
     return widget;
 }
@@ -226,13 +234,19 @@ QWidget* buildStatusBar(StatusBar& bar, QWidget* parent) {
         int left = 0;
         const auto& panels = bar.panels();
         for (std::size_t i = 0; i < panels.size(); ++i) {
-            auto* label = new QLabel(toQt(panels[i].text), w);
+            auto* label = new QLabel(w);
             label->setAlignment(Qt::AlignCenter);
             // The last panel takes the rest of the bar.
             int width = i + 1 == panels.size()
                             ? std::max(panels[i].width, bar.bounds().width - left)
                             : panels[i].width;
             label->setGeometry(left, 0, width, bar.bounds().height);
+            // A text longer than its panel ends in an ellipsis and is read whole in its tooltip.
+            const QString text = toQt(panels[i].text);
+            const QString shown =
+                label->fontMetrics().elidedText(text, Qt::ElideRight, width - 2 * kPanelMargin);
+            label->setText(shown);
+            label->setToolTip(shown == text ? QString() : text);
             label->show();
             left += width;
         }
@@ -260,7 +274,8 @@ QWidget* buildMemo(Memo& memo, QWidget* parent) {
     auto* widget = new QPlainTextEdit(parent);
     widget->setReadOnly(true);
     widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    // Lines are only ever added or all cleared: append what is new, keep the view at the end.
+    // Lines are only ever added or all cleared: append what is new, keep the view at the end;
+    // a whole text that arrives at once is read from its top.
     auto shown = std::make_shared<std::size_t>(0);
     keepInStep<QPlainTextEdit>(memo, widget, [&memo, shown](QPlainTextEdit* w) {
         const auto& lines = memo.lines();
@@ -268,8 +283,11 @@ QWidget* buildMemo(Memo& memo, QWidget* parent) {
             w->clear();
             *shown = 0;
         }
+        const bool whole = *shown == 0 && lines.size() > 1;
         for (; *shown < lines.size(); ++*shown)
             w->appendPlainText(toQt(lines[*shown]));
+        if (whole)
+            w->moveCursor(QTextCursor::Start);
     });
     return widget;
 }

@@ -110,6 +110,8 @@ class MemoView : public ControlView {
         }
         if (shown_ == lines.size())
             return;
+        // A whole text that arrives at once is read from its top; added lines are followed.
+        const bool whole = shown_ == 0 && lines.size() > 1;
         std::string added;
         for (; shown_ < lines.size(); ++shown_)
             added +=
@@ -117,6 +119,8 @@ class MemoView : public ControlView {
         int end = GetWindowTextLengthW(hwnd_);
         SendMessageW(hwnd_, EM_SETSEL, end, end);
         SendMessageW(hwnd_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(toWide(added).c_str()));
+        if (whole)
+            SendMessageW(hwnd_, EM_SETSEL, 0, 0);
         SendMessageW(hwnd_, EM_SCROLLCARET, 0, 0);
     }
 
@@ -129,7 +133,10 @@ class StatusBarView : public ControlView {
   public:
     StatusBarView(StatusBar& bar, ViewContext& context, HWND parent)
         : ControlView(bar, context), bar_(bar) {
-        create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER, 0, parent);
+        // The system shows a part's tooltip when its text does not fit: a long line is read
+        // whole there.
+        create(STATUSCLASSNAMEW, CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | SBARS_TOOLTIPS,
+               0, parent);
     }
 
   protected:
@@ -143,11 +150,23 @@ class StatusBarView : public ControlView {
             edges.push_back(i + 1 == panels.size() ? -1 : right);
         }
         SendMessageW(hwnd_, SB_SETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data()));
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, context_.font);
         for (std::size_t i = 0; i < panels.size(); ++i) {
-            // A leading tab centres a panel's text.
-            std::wstring text = L"\t" + toWide(panels[i].text);
-            SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
+            const std::wstring text = toWide(panels[i].text);
+            SIZE extent{};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+            RECT part{};
+            SendMessageW(hwnd_, SB_GETRECT, i, reinterpret_cast<LPARAM>(&part));
+            // A leading tab centres a text that fits; one that does not starts at the left, so
+            // its beginning shows, and is read whole in the tooltip.
+            const bool fits = extent.cx <= part.right - part.left - context_.scale(8);
+            const std::wstring shown = (fits ? L"\t" : L"") + text;
+            SendMessageW(hwnd_, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(shown.c_str()));
+            SendMessageW(hwnd_, SB_SETTIPTEXTW, i, reinterpret_cast<LPARAM>(text.c_str()));
         }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
     }
 
   private:

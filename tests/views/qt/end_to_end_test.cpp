@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
+#include "jobs/nc_warning.h"
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
 #include "support/run_support.h"
@@ -23,6 +24,11 @@ class EndToEnd : public testing::Test {
   protected:
     EndToEnd() {
         system.executable = VZ_PROGRAM_DIR "/vortel";
+        // The user goes on with DAX when asked about NC areas, as often as asked.
+        host.whileModal = [](Form& shown) {
+            if (auto* question = dynamic_cast<TAvisoNC*>(&shown))
+                question->botonDAX.click();
+        };
         form.create("");
         form.setVisible(true);
         fs::path tree = dir / "arbol";

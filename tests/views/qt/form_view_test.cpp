@@ -12,8 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "desktop/compatibility_page.h"
+#include "jobs/progress_form.h"
 #include "loader/formini.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -53,6 +57,26 @@ class FormViewTest : public testing::Test {
     TPrincipal form{host, system};
     FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
 };
+
+// The line of where the output loads is longer than its panel at first start.
+TEST_F(FormViewTest, AStatusPanelTooNarrowForItsTextIsReadWholeInItsTooltip) {
+    auto panels = widget<QWidget>("suiStatusBar1")->findChildren<QLabel*>();
+    ASSERT_EQ(panels.size(), 3);
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    const QString line = toQt(form.suiStatusBar1.panels()[0].text);
+    EXPECT_TRUE(panels[0]->text().endsWith(u"…"_s)) << panels[0]->text().toStdString();
+    EXPECT_TRUE(line.startsWith(panels[0]->text().chopped(1)));
+    EXPECT_LE(panels[0]->fontMetrics().horizontalAdvance(panels[0]->text()), 280);
+    EXPECT_EQ(panels[0]->toolTip(), line);
+    EXPECT_EQ(panels[1]->text(), u"v2.5"_s);
+    EXPECT_TRUE(panels[1]->toolTip().isEmpty()) << "a text that fits needs none";
+
+    form.formatocso.click();
+    panels = widget<QWidget>("suiStatusBar1")->findChildren<QLabel*>();
+    std::sort(panels.begin(), panels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+    EXPECT_EQ(panels[0]->text(), u"CSO: se lee en PPSSPP, ARK-4, PS Vita y PRO"_s);
+    EXPECT_TRUE(panels[0]->toolTip().isEmpty());
+}
 
 TEST_F(FormViewTest, ClientSizeAndBoundsFollowTheInventory) {
     EXPECT_EQ(view.size(), QSize(448, 475));
@@ -226,6 +250,35 @@ TEST(FormIniView, BuildsItsRowsAndSwallowsTypedCharacters) {
     qobject_cast<QRadioButton*>(view.widgetFor("radiobootON"))->click();
     EXPECT_FALSE(off->isChecked());
     EXPECT_TRUE(formini.radiotablesOFF.checked());
+}
+
+// The compatibility list is read from its top; the results of a run follow their end.
+TEST(MemoView, AWholeTextStartsAtItsTopAndAddedLinesAreFollowed) {
+    test::ScriptedHost host;
+    std::vector<std::string> page;
+    for (int i = 0; i < 80; ++i)
+        page.push_back("línea " + std::to_string(i));
+    TCompatibilidad list;
+    FormView listView(list, host);
+    listView.show();
+    list.memoLista.setLines(page);
+    auto* text = qobject_cast<QPlainTextEdit*>(listView.widgetFor("memoLista"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->blockCount(), 80);
+    EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(text->verticalScrollBar()->value(), 0);
+    list.memoLista.setLines({"otra"});
+    EXPECT_EQ(text->toPlainText(), u"otra"_s) << "replaced, not added to";
+
+    TProgreso progress;
+    FormView progressView(progress, host);
+    progressView.show();
+    for (const std::string& line : page)
+        progress.memoResultados.addLine(line);
+    auto* results = qobject_cast<QPlainTextEdit*>(progressView.widgetFor("memoResultados"));
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->verticalScrollBar()->value(), results->verticalScrollBar()->maximum());
+    EXPECT_GT(results->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(FormViewTest, TheFramesCloseButtonRunsFormCloseAndTheSaveErrorKeepsItOpen) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +12,10 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
+#include <fstream>
 
+#include "jobs/nc_warning.h"
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -23,29 +27,24 @@
 namespace vz {
 namespace {
 
-class RunViewTest : public testing::Test {
+// The window with a single DAX job filled in, its tools stand-ins the test drives; its user
+// has asked not to be told of DAX with NC areas again, or is at the first start.
+class RunWindow : public testing::Test {
   protected:
-    RunViewTest() {
+    explicit RunWindow(bool ncNoticeDismissed) {
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {
             return tools.start(line, std::move(events));
         };
+        if (ncNoticeDismissed) {
+            std::ofstream(system.configFolder + "vortelcfg.ini")
+                << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        }
         form.create("");
         host.setMainWindow(&view);
         form.setVisible(true);
         form.pausaresumen.setChecked(false);
         form.editiso.setText("/tmp/juego.iso");
         form.editdax.setText("/tmp/juego.dax");
-    }
-    // The progress window's own widget, once the host has made it.
-    template <class W>
-    W* progressWidget(const char* name) {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (auto* progressView = dynamic_cast<FormView*>(top);
-                progressView && top->objectName() == QLatin1String("TProgreso")) {
-                return qobject_cast<W*>(progressView->widgetFor(name));
-            }
-        }
-        return nullptr;
     }
     void say(const std::string& line) {
         tools.say(line);
@@ -62,6 +61,22 @@ class RunViewTest : public testing::Test {
     TPrincipal form{host, system};
     FormView view{form, host, [this] { form.MinimizaralTray1Click(); }};
     TrayView tray{form.FormTrayIcon1, host};
+};
+
+class RunViewTest : public RunWindow {
+  protected:
+    RunViewTest() : RunWindow(true) {}
+    // The progress window's own widget, once the host has made it.
+    template <class W>
+    W* progressWidget(const char* name) {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* progressView = dynamic_cast<FormView*>(top);
+                progressView && top->objectName() == QLatin1String("TProgreso")) {
+                return qobject_cast<W*>(progressView->widgetFor(name));
+            }
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(RunViewTest, TheProgressWindowAppearsAndFollowsTheRun) {
@@ -159,6 +174,76 @@ TEST_F(RunViewTest, LeavingAnEmptiedFrameFieldStillShowsZeroAfterARun) {
     EXPECT_EQ(form.editframe.text(), "");
     input->setFocus();
     EXPECT_EQ(form.editframe.text(), "0");
+}
+
+// A window at its first start: "Iniciar" with DAX and NC areas asks first.
+class NcQuestionViewTest : public RunWindow {
+  protected:
+    NcQuestionViewTest() : RunWindow(false) {}
+    // While the question is open: what it says, then the box ticked or not and a button.
+    void answerWhenAsked(bool dontShowAgain, const char* button) {
+        QTimer::singleShot(0, [this, dontShowAgain, button] {
+            auto* dialog = QApplication::activeModalWidget();
+            ASSERT_NE(dialog, nullptr);
+            auto* question = dialog->findChild<FormView*>();
+            ASSERT_NE(question, nullptr);
+            asked = qobject_cast<QLabel*>(question->widgetFor("labelAviso"))->text();
+            if (dontShowAgain)
+                qobject_cast<QCheckBox*>(question->widgetFor("noMostrar"))->click();
+            qobject_cast<QPushButton*>(question->widgetFor(button))->click();
+        });
+    }
+    void pressIniciar() { qobject_cast<QPushButton*>(view.widgetFor("Iniciar"))->click(); }
+
+    QString asked;
+};
+
+TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
+    answerWhenAsked(true, "botonDAX");
+    pressIniciar();
+    EXPECT_TRUE(asked.contains(QStringLiteral(
+        "DAX con áreas NC: se lee mal en ARK-4 y PS Vita (usa CSO); no se lee en PPSSPP ni PRO")))
+        << asked.toStdString();
+    ASSERT_EQ(tools.count(), 1u) << "the run goes on in DAX";
+    EXPECT_EQ(tools.last().line.program.substr(tools.last().line.program.size() - 5), "daxcr");
+    end(0);
+
+    // The next start of the program, with the same settings: the run starts at once.
+    test::FakeSystem again;
+    again.configFolder = system.configFolder;
+    again.toolStarter = system.toolStarter;
+    TPrincipal next{host, again};
+    next.create("");
+    next.pausaresumen.setChecked(false);
+    next.editiso.setText("/tmp/otro.iso");
+    next.editdax.setText("/tmp/otro.dax");
+    next.Iniciar.click();
+    EXPECT_EQ(tools.count(), 2u) << "no question this time";
+    EXPECT_FALSE(QApplication::activeModalWidget());
+    end(0);
+}
+
+TEST_F(NcQuestionViewTest, CsoInsteadRunsCisoOnTheSameInput) {
+    answerWhenAsked(false, "botonCSO");
+    pressIniciar();
+    ASSERT_EQ(tools.count(), 1u);
+    EXPECT_EQ(tools.last().line.arguments,
+              (std::vector<std::string>{"6", "/tmp/juego.iso", "/tmp/juego.cso"}));
+    EXPECT_TRUE(form.formatocso.checked());
+    end(0);
+}
+
+TEST_F(NcQuestionViewTest, CancelarStartsNothingAndAsksAgainNextTime) {
+    answerWhenAsked(false, "botonCancelar");
+    pressIniciar();
+    EXPECT_EQ(tools.count(), 0u);
+    EXPECT_TRUE(view.isVisible());
+    asked.clear();
+    answerWhenAsked(false, "botonDAX");
+    pressIniciar();
+    EXPECT_FALSE(asked.isEmpty()) << "asked again";
+    EXPECT_EQ(tools.count(), 1u);
+    end(0);
 }
 
 }  // namespace

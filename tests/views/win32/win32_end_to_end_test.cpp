@@ -105,7 +105,16 @@ class Win32EndToEnd : public testing::Test {
 };
 
 TEST_F(Win32EndToEnd, CompressesToDaxAndCsoThroughTheWindowAndTheToolsReadItBack) {
+    // Asked about NC areas at this first run, the user goes on with DAX.
+    std::wstring asked;
+    host.post([&] {
+        FormWindow* question = host.windowFor(*form.ncWarningForm());
+        asked = test::textOf(question->handleFor("labelAviso"));
+        test::click(question->handleFor("botonDAX"));
+    });
     start(L"canci\u00F3n.iso", L"canci\u00F3n.dax");
+    EXPECT_NE(asked.find(L"DAX con \u00E1reas NC: se lee mal en ARK-4 y PS Vita"),
+              std::wstring::npos);
     EXPECT_EQ(runAndWait(daxUnpackLine(program, images + "canci\xF3n.dax", images + "de-dax.iso")),
               0);
     EXPECT_EQ(readBytes(images + "de-dax.iso"), original);

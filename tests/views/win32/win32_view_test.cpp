@@ -146,6 +146,20 @@ TEST_F(Win32ViewTest, AModelChangeReachesTheControls) {
     EXPECT_EQ(std::wstring(panel), L"\tv2.5");
 }
 
+// The line of where the output loads is longer than its panel at first start.
+TEST_F(Win32ViewTest, AStatusPanelTooNarrowForItsTextShowsItsStart) {
+    wchar_t panel[256] = L"";
+    SendMessageW(at("suiStatusBar1"), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(panel));
+    EXPECT_EQ(std::wstring(panel),
+              L"DAX con \u00E1reas NC: se lee mal en ARK-4 y PS Vita (usa CSO); no se lee en "
+              L"PPSSPP ni PRO")
+        << "not centred, so its start shows";
+    EXPECT_TRUE(GetWindowLongW(at("suiStatusBar1"), GWL_STYLE) & SBARS_TOOLTIPS);
+    form.formatocso.click();
+    SendMessageW(at("suiStatusBar1"), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(panel));
+    EXPECT_EQ(std::wstring(panel), L"\tCSO: se lee en PPSSPP, ARK-4, PS Vita y PRO");
+}
+
 TEST_F(Win32ViewTest, TypedTextPassesTheKeyFilterIntoTheModel) {
     struct Case {
         const Edit& model;
