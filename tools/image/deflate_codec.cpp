@@ -35,6 +35,17 @@ std::optional<std::size_t> Deflater::compress(std::span<const std::uint8_t> in,
     stream_->next_out = out.data();
     stream_->avail_out = static_cast<uInt>(out.size());
     int result = deflate(stream_, Z_FINISH);
+    if (result == Z_OK && stream_->avail_out == 0) {
+        // zlib calls a stream that fills the buffer exactly unfinished: asked again with room
+        // to spare, it ends without writing anything when the stream is in fact complete.
+        std::uint8_t spare = 0;
+        stream_->next_out = &spare;
+        stream_->avail_out = 1;
+        result = deflate(stream_, Z_FINISH);
+        if (result == Z_STREAM_END && stream_->avail_out == 1)
+            return out.size();
+        return std::nullopt;
+    }
     if (result != Z_STREAM_END)
         return std::nullopt;
     return out.size() - stream_->avail_out;
