@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/byte_buffer.h"
 #include "image/conversion.h"
 #include "image/deflate_codec.h"
 
@@ -41,7 +42,7 @@ struct ImageBatch {
     std::size_t length = 0;              // image bytes; only the image's last batch is shorter
     std::uint64_t inputEnd = 0;          // bytes of the input file handled once it is written
     PackedBlocks packed;                 // what a compressed image's reader fetched
-    std::vector<std::uint8_t> plain;     // the image bytes, zero-padded to whole blocks
+    ByteBuffer plain;                    // the image bytes, zero-padded to whole blocks
     std::vector<std::uint8_t> encoded;   // what the writer compressed, a slot per block
     std::vector<std::uint32_t> lengths;  // per block: compressed length; 0 keeps it raw
     std::vector<std::span<const std::uint8_t>> pieces;  // what the writer appends
@@ -98,8 +99,10 @@ class ImageWriter {
 
 // Sizes the batch for the image bytes [offset, offset + length), in whole blocks of `unit`.
 void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit);
-// On a worker: the image bytes of a fetched batch into batch.plain, zeros past its length.
-void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs);
+// On a worker: the image bytes of a fetched batch into batch.plain, and zeros from its length
+// to the end of its last block of `padUnit` bytes, which a writer compresses whole.
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs,
+                 std::uint32_t padUnit);
 
 // How many image bytes a batch holds for blocks of `unit` bytes.
 std::size_t batchBytesFor(std::uint32_t unit);
