@@ -1,7 +1,10 @@
 // A compressed block that fills the room left for it exactly is kept compressed: zlib reports
 // such a stream as unfinished, which once made the writers store the block.
 #include <gtest/gtest.h>
+#include <lz4.h>
+#include <lz4hc.h>
 
+#include <functional>
 #include <optional>
 
 #include "image/cso.h"
@@ -15,20 +18,27 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A block of `size` bytes whose one-trial zlib-9 stream is exactly `length` bytes long: a
-// run of zeros, which costs almost nothing, before random bytes, which cost a little more
-// than themselves; the length of the run sets the length of the stream.
-std::optional<Bytes> blockCompressingTo(std::size_t length, bool raw, std::size_t size = 2048) {
+// A block of 2048 bytes whose compressed length is exactly `length`: a run of zeros, which
+// costs almost nothing, before random bytes, which cost a little more than themselves; the
+// length of the run sets the length of the stream.
+std::optional<Bytes> blockCompressingTo(std::size_t length,
+                                        const std::function<std::size_t(const Bytes&)>& measure) {
     for (std::uint32_t seed = 1; seed < 40; ++seed) {
-        const Bytes random = test::randomBytes(size, seed);
-        for (std::size_t zeros = 0; zeros < size / 2; ++zeros) {
+        const Bytes random = test::randomBytes(2048, seed);
+        for (std::size_t zeros = 0; zeros < 1024; ++zeros) {
             Bytes block(zeros, 0);
             block.insert(block.end(), random.begin(), random.end() - static_cast<long>(zeros));
-            if (test::zlibLength(block, 9, raw) == length)
+            if (measure(block) == length)
                 return block;
         }
     }
     return std::nullopt;
+}
+
+// By one-trial zlib-9.
+std::optional<Bytes> blockDeflatingTo(std::size_t length, bool raw) {
+    return blockCompressingTo(length,
+                              [&](const Bytes& block) { return test::zlibLength(block, 9, raw); });
 }
 
 struct Fit {
@@ -41,7 +51,7 @@ class ExactFit : public testing::TestWithParam<Fit> {};
 
 TEST_P(ExactFit, AStreamThatFillsItsBufferIsComplete) {
     const Fit& fit = GetParam();
-    auto block = blockCompressingTo(fit.length, fit.raw);
+    auto block = blockDeflatingTo(fit.length, fit.raw);
     ASSERT_TRUE(block) << "no block compresses to " << fit.length << " bytes";
     Deflater deflater(9, fit.raw ? Wrapper::Raw : Wrapper::Zlib);
     Bytes out(fit.length);
@@ -63,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ExactFit,
                          });
 
 TEST(CsoExactFit, ABlockWhoseStreamIsOneByteShortOfTheBlockStaysCompressed) {
-    auto tight = blockCompressingTo(2047, true);
+    auto tight = blockDeflatingTo(2047, true);
     ASSERT_TRUE(tight);
     Bytes iso = test::textBytes(2048, 1);
     iso.insert(iso.end(), tight->begin(), tight->end());
@@ -75,6 +85,23 @@ TEST(CsoExactFit, ABlockWhoseStreamIsOneByteShortOfTheBlockStaysCompressed) {
     const std::uint32_t end = readU32(cso.subspan(24 + 8));
     EXPECT_EQ(second & kCsoStoredFlag, 0u) << "kept compressed";
     EXPECT_EQ(end - second, 2047u);
+}
+
+TEST(ZsoExactFit, ABlockWhoseLz4IsOneByteShortOfTheBlockStaysCompressed) {
+    auto tight = blockCompressingTo(2047, [](const Bytes& block) {
+        Bytes out(4096);
+        return static_cast<std::size_t>(LZ4_compress_HC(
+            reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(out.data()),
+            static_cast<int>(block.size()), static_cast<int>(out.size()), LZ4HC_CLEVEL_MAX));
+    });
+    ASSERT_TRUE(tight);
+    MemorySource source("game.iso", *tight);
+    MemorySink sink("game.zso");
+    compressToCso(source, sink, 9, {1, {}}, CsoCodec::Lz4);
+    const std::span<const std::uint8_t> zso(sink.bytes);
+    const std::uint32_t first = readU32(zso.subspan(24));
+    EXPECT_EQ(first & kCsoStoredFlag, 0u) << "kept compressed";
+    EXPECT_EQ(readU32(zso.subspan(28)) - first, 2047u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// ciso LEVEL IN OUT: level 1-9 compresses an ISO image into a CSO image, 0 decompresses.
+// ciso [--zso] LEVEL IN OUT: level 1-9 compresses an ISO image into a CSO image (with --zso a
+// ZSO image), 0 decompresses either.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -24,17 +25,20 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: ciso [--threads N] [--quiet] [--progress] [--] LEVEL IN OUT\n"
+        "usage: ciso [--zso] [--threads N] [--quiet] [--progress] [--] LEVEL IN OUT\n"
         "       ciso [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
         "       ciso --info IMAGE\n"
         "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
-        "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
+        "  LEVEL 0    decompress the CSO or ZSO image IN into the ISO image OUT\n"
+        "  --zso      write a ZSO image (LZ4 blocks, level 9 the smallest) instead of CSO,\n"
+        "             whatever OUT is called; LEVEL 0 reads either by its signature\n"
         "  options go before LEVEL; everything after it is a file\n") +
     kCommonHelp +
     "loaders: CSO of 2048-byte blocks is read by PPSSPP, ARK-4, Adrenaline and PRO firmware;\n"
-    "  for ARK-4 and Adrenaline use CSO rather than DAX.\n";
+    "  for ARK-4 and Adrenaline use CSO rather than DAX. ZSO loads faster on ARK-4, Adrenaline\n"
+    "  and PRO firmware, but PPSSPP does not read it.\n";
 
-void convert(const CommandLine& command) {
+void convert(const CommandLine& command, CsoCodec codec) {
     if (command.files.size() != 3)
         throw usageError("expected LEVEL IN OUT\n" + kUsage);
     const std::string& level = command.files[0];
@@ -47,7 +51,7 @@ void convert(const CommandLine& command) {
     auto started = std::chrono::steady_clock::now();
     FileSource source(input);
     if (level != "0")
-        refuseCompressedInput(source, ImageKind::Cso);
+        refuseCompressedInput(source, codec == CsoCodec::Lz4 ? ImageKind::Zso : ImageKind::Cso);
     Progress progress(progressMode(command.common));
     progress.start(source.size());
     refuseSameFile(input, output);
@@ -57,8 +61,9 @@ void convert(const CommandLine& command) {
     options.progress = [&](std::uint64_t done, std::uint64_t total) {
         progress.update(done, total);
     };
-    ConversionStats stats = level == "0" ? decompressCso(source, sink, options)
-                                         : compressToCso(source, sink, level[0] - '0', options);
+    ConversionStats stats = level == "0"
+                                ? decompressCso(source, sink, options)
+                                : compressToCso(source, sink, level[0] - '0', options, codec);
     sink.commit();
     progress.finish();
     double seconds =
@@ -68,9 +73,17 @@ void convert(const CommandLine& command) {
 }
 
 void run(const std::vector<std::string>& arguments) {
-    CommandLine command = parseCommandLine(arguments, [](const std::string&) { return false; });
+    CsoCodec codec = CsoCodec::Deflate;
+    CommandLine command = parseCommandLine(arguments, [&](const std::string& argument) {
+        if (argument != "--zso")
+            return false;
+        codec = CsoCodec::Lz4;
+        return true;
+    });
+    if (codec == CsoCodec::Lz4 && command.action != Action::Convert)
+        throw usageError("--zso does not go with --compare, --info, --help or --version");
     if (!runSharedAction("ciso", command, kUsage))
-        convert(command);
+        convert(command, codec);
 }
 
 }  // namespace

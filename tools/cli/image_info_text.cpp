@@ -33,10 +33,16 @@ struct Loader {
 // What reading our outputs with each loader's own code showed.
 std::vector<Loader> loadersOf(const ImageInfo& info) {
     const char* ark = "ARK-4 and Adrenaline";
+    // Firmware drivers keep file positions in 32 bits.
+    const bool under4GiB = info.imageSize < kFourGibibytes && info.fileSize < kFourGibibytes;
+    const char* tooLarge = "images under 4 GiB only";
+    if (info.kind == ImageKind::Zso) {
+        return {{ark, under4GiB ? nullptr : tooLarge},
+                {"PRO firmware", under4GiB ? nullptr : tooLarge},
+                {"PPSSPP", "no ZSO"},
+                {"firmware older than PRO", "no ZSO"}};
+    }
     if (info.kind == ImageKind::Cso) {
-        // Firmware drivers keep file positions in 32 bits.
-        const bool under4GiB = info.imageSize < kFourGibibytes && info.fileSize < kFourGibibytes;
-        const char* tooLarge = "images under 4 GiB only";
         std::vector<Loader> loaders = {{"PPSSPP", nullptr}, {ark, under4GiB ? nullptr : tooLarge}};
         if (info.blockSize == image::kCsoBlockSize) {
             loaders.push_back({"PRO and older firmware", under4GiB ? nullptr : tooLarge});
@@ -98,7 +104,7 @@ std::string imageInfoText(const std::string& file, const ImageInfo& info) {
                  mebibytes(info.imageSize).c_str());
     text += line("file size: %llu bytes (%s), %.1f%% of the image\n", wide(info.fileSize),
                  mebibytes(info.fileSize).c_str(), percentOf(info.fileSize, info.imageSize));
-    if (info.kind == ImageKind::Cso) {
+    if (info.kind == ImageKind::Cso || info.kind == ImageKind::Zso) {
         text += line("block size: %u bytes\n", info.blockSize);
         text += line("blocks: %llu, %llu stored\n", wide(info.blocks), wide(info.rawBlocks));
         text += line("index shift: %u\n", info.indexShift);

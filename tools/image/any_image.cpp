@@ -43,11 +43,10 @@ const char* kindName(ImageKind kind) {
 std::unique_ptr<ImageReader> openImage(ByteSource& file) {
     switch (identifyImage(file)) {
         case ImageKind::Cso:
+        case ImageKind::Zso:
             return std::make_unique<CsoReader>(file);
         case ImageKind::Dax:
             return std::make_unique<DaxReader>(file);
-        case ImageKind::Zso:
-            throw inputError(file.name(), "a ZSO image, which these tools do not read");
         case ImageKind::Plain:
             break;
     }
@@ -62,10 +61,9 @@ void refuseCompressedInput(ByteSource& file, ImageKind target) {
     if (kind == target) {
         throw inputError(file.name(), what + " already; to compress it again, decompress it first");
     }
-    if (kind == ImageKind::Zso) {
-        throw inputError(file.name(),
-                         what + ", not an ISO image; decompress it first with a ZSO tool");
-    }
+    // The window converts between DAX and the other two, not between CSO and ZSO.
+    if (kind != ImageKind::Dax && target != ImageKind::Dax)
+        throw inputError(file.name(), what + ", not an ISO image; decompress it first");
     throw inputError(file.name(), what + ", not an ISO image; use the conversion " +
                                       kindName(kind) + " -> " + kindName(target) +
                                       ", or decompress it first");

@@ -9,7 +9,13 @@
 namespace vz::image {
 namespace {
 
-constexpr PackedFormat kDaxFormat{"DAX", "DAX", "frame", "NC", Wrapper::Zlib, false};
+constexpr PackedFormat kDaxFormat{.name = "DAX",
+                                  .signature = "DAX",
+                                  .unit = "frame",
+                                  .rawWord = "NC",
+                                  .wrapper = Wrapper::Zlib,
+                                  .lz4 = false,
+                                  .padsLastBlock = false};
 
 }  // namespace
 

@@ -59,6 +59,12 @@ BlockDeflater& WorkerCodecs::deflater(int level, Wrapper wrapper) {
     return *deflater_;
 }
 
+BlockLz4& WorkerCodecs::lz4(int level) {
+    if (!lz4_)
+        lz4_.emplace(level);
+    return *lz4_;
+}
+
 ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
                              const ConversionOptions& options) {
     const std::uint64_t size = reader.size();

@@ -1,6 +1,6 @@
 // Whole images behind one interface: a reader yields the uncompressed bytes of any range of
-// blocks, a writer takes them in order. ISO, CSO and DAX each have both, so any reader feeds
-// any writer through one pipeline of workers that each read a batch in order, inflate and
+// blocks, a writer takes them in order. ISO, CSO, ZSO and DAX each have both, so any reader
+// feeds any writer through one pipeline of workers that each read a batch in order, decode and
 // compress it alongside the others, and write it in order.
 #pragma once
 
@@ -13,7 +13,7 @@
 
 #include "image/byte_buffer.h"
 #include "image/conversion.h"
-#include "image/deflate_codec.h"
+#include "image/zero_block_memo.h"
 
 namespace vz::image {
 
@@ -22,7 +22,7 @@ inline std::uint64_t blockCount(std::uint64_t size, std::uint32_t blockSize) {
     return size / blockSize + (size % blockSize != 0);
 }
 
-// One block of a compressed image as its reader found it: raw, or one deflate stream.
+// One block of a compressed image as its reader found it: raw, or compressed on its own.
 struct PackedPiece {
     std::size_t at = 0;  // in PackedBlocks::bytes
     std::uint32_t length = 0;
@@ -54,10 +54,12 @@ class WorkerCodecs {
   public:
     Inflater& inflater();
     BlockDeflater& deflater(int level, Wrapper wrapper);
+    BlockLz4& lz4(int level);
 
   private:
     std::optional<Inflater> inflater_;
     std::optional<BlockDeflater> deflater_;
+    std::optional<BlockLz4> lz4_;
 };
 
 struct BlockCounts {

@@ -67,9 +67,11 @@ void PackedReader::decode(ImageBatch& batch, WorkerCodecs& codecs) const {
                               format_.rawWord + " " + blockName(block) + " is too short");
             }
             std::copy_n(in.begin(), expected, out.begin());
-        } else if (!codecs.inflater().inflateExact(format_.wrapper, in, out)) {
+        } else if (format_.lz4 ? !lz4DecodeExact(in, out)
+                               : !codecs.inflater().inflateExact(format_.wrapper, in, out)) {
             throw corrupt(std::string("corrupt ") + format_.name + " image: " + blockName(block) +
-                          " does not inflate to " + std::to_string(expected) + " bytes");
+                          (format_.lz4 ? " does not decode to " : " does not inflate to ") +
+                          std::to_string(expected) + " bytes");
         }
     }
 }
