@@ -53,9 +53,8 @@ void JobRunner::startJob() {
     std::string input = job.source;
     if (plan_.mode == Mode::Conversion) {
         temporary_ = freeTemporaryPath(job);
-        const FormatTraits& partner = traitsOf(plan_.format->partner);
-        steps_.push_back(
-            {StepKind::Unpack, unpackLine(partner.tool, plan_.programFolder, input, temporary_)});
+        steps_.push_back({StepKind::Unpack,
+                          unpackLine(plan_.partner->tool, plan_.programFolder, input, temporary_)});
         input = temporary_;
     }
     MainLine line = plan_.pieces;
