@@ -1,6 +1,6 @@
 // The program's file associations on freedesktop desktops: a desktop entry that opens ISO,
-// DAX, CSO and list files, MIME types for the extensions the system does not know, and the
-// user's default applications for the four types.
+// DAX, CSO, ZSO and list files, MIME types for the extensions the system does not know, and
+// the user's default applications for those types.
 #pragma once
 
 #include <string>
@@ -20,10 +20,10 @@ std::string folderDesktopEntry(const std::string& executable, const std::string&
 std::string installedDesktopEntry();
 // Whether an entry is one that folderDesktopEntry() wrote.
 bool isFolderDesktopEntry(const std::string& text);
-// The shared MIME definitions of ".dax", ".cso" and ".lvt".
+// The shared MIME definitions of ".dax", ".cso", ".lvt" and ".zso".
 std::string mimePackage();
 // The text of a mimeapps.list with the entry made the default and an added association of
-// the four types (any removal of it undone), or taken out of both; everything else stays.
+// its types (any removal of it undone), or taken out of both; everything else stays.
 std::string withAssociations(const std::string& mimeapps, bool associate);
 
 // Where they go.

@@ -74,8 +74,9 @@ TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhichFormatEachLoaderReads) {
     std::ifstream page(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets" /
                        "compatibilidad.html");
     std::string text((std::istreambuf_iterator<char>(page)), {});
-    for (const char* fact : {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO",
-                             "dos bytes", "8192", "4 GB", "usa <b>CSO</b>"}) {
+    for (const char* fact :
+         {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO", "dos bytes", "8192",
+          "4 GB", "usa <b>CSO</b>", "No lee ZSO: usa CSO"}) {
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
     }
 }

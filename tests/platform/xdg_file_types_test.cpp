@@ -69,12 +69,13 @@ TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
     EXPECT_NE(entry.find("MimeType=application/x-cd-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-dax-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-vortel-list;"), std::string::npos);
+    EXPECT_NE(entry.find("application/x-zso-image;"), std::string::npos);
     for (const char* action :
          {"Name=Comprimir con Vortel", "Name=Descomprimir con Vortel", "Name=Listar Con Vortel"}) {
         EXPECT_NE(entry.find(action), std::string::npos) << action;
     }
     std::string mime = read(data() / "mime" / "packages" / "vortel-zaduvuv.xml");
-    for (const char* glob : {"*.dax", "*.cso", "*.lvt"}) {
+    for (const char* glob : {"*.dax", "*.cso", "*.lvt", "*.zso"}) {
         EXPECT_NE(mime.find(glob), std::string::npos) << glob;
     }
     std::string defaults = read(config() / "mimeapps.list");
@@ -258,7 +259,8 @@ const std::string kOurs =
     "application/x-cd-image=vortel-zaduvuv.desktop;\n"
     "application/x-dax-image=vortel-zaduvuv.desktop;\n"
     "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
-    "application/x-vortel-list=vortel-zaduvuv.desktop;\n";
+    "application/x-vortel-list=vortel-zaduvuv.desktop;\n"
+    "application/x-zso-image=vortel-zaduvuv.desktop;\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Mimeapps,
@@ -272,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "application/x-cd-image=vortel-zaduvuv.desktop;otro.desktop;\n"
                      "application/x-dax-image=vortel-zaduvuv.desktop;\n"
                      "application/x-compressed-iso=vortel-zaduvuv.desktop;\n"
-                     "application/x-vortel-list=vortel-zaduvuv.desktop;\n\n[Otra]\nk=v\n\n"
+                     "application/x-vortel-list=vortel-zaduvuv.desktop;\n"
+                     "application/x-zso-image=vortel-zaduvuv.desktop;\n\n[Otra]\nk=v\n\n"
                      "[Added Associations]\n" +
                          kOurs},
         MimeappsCase{"a_removal_of_ours_is_undone",
