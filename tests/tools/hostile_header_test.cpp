@@ -1,6 +1,7 @@
 // CSO, ZSO and DAX images whose headers disagree with their tables or their file: the decoders
 // refuse them with code 2 and write nothing, whatever the size field claims.
 #include <gtest/gtest.h>
+#include <lz4.h>
 
 #include <functional>
 
@@ -51,6 +52,18 @@ std::uint32_t u32(const Bytes& bytes, std::size_t at) {
 }
 
 constexpr std::size_t kCsoEnd = 24 + 4 * 41;  // the last index entry
+
+// The last block of a ZSO replaced by a valid LZ4 block of `bytes` bytes, the index agreeing.
+void replaceLastZsoBlock(Bytes& zso, int bytes) {
+    const Bytes plain = textBytes(static_cast<std::size_t>(bytes), 62);
+    Bytes packed(static_cast<std::size_t>(LZ4_compressBound(bytes)));
+    packed.resize(static_cast<std::size_t>(LZ4_compress_default(
+        reinterpret_cast<const char*>(plain.data()), reinterpret_cast<char*>(packed.data()), bytes,
+        static_cast<int>(packed.size()))));
+    zso.resize(u32(zso, kCsoEnd - 4) & 0x7fffffffu);
+    zso.insert(zso.end(), packed.begin(), packed.end());
+    setU32(zso, kCsoEnd, static_cast<std::uint32_t>(zso.size()));
+}
 constexpr std::size_t kDaxSize = 4;
 
 enum class Kind { Cso, Zso, Dax };
@@ -134,6 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"zso_block_cut_short", Kind::Zso,
                 [](Bytes& z) { setU32(z, 24 + 4 * 5, u32(z, 24 + 4 * 5) - 1); },
                 "corrupt ZSO image: block 4 does not decode to 2048 bytes"},
+        Hostile{"zso_block_decodes_short", Kind::Zso,
+                [](Bytes& z) { replaceLastZsoBlock(z, 2000); },
+                "corrupt ZSO image: block 40 does not decode to 2048 bytes"},
+        Hostile{"zso_block_decodes_long", Kind::Zso, [](Bytes& z) { replaceLastZsoBlock(z, 2100); },
+                "corrupt ZSO image: block 40 does not decode to 2048 bytes"},
         Hostile{"zso_stored_block_cut_short", Kind::Zso,
                 [](Bytes& z) { setU32(z, 24 + 4 * 4, u32(z, 24 + 4 * 4) | 0x80000000u); },
                 "corrupt ZSO image: stored block 4 is too short"},
