@@ -2,9 +2,10 @@
 // against one and where the workers' time goes, output sizes against one-trial zlib-9, the
 // cost of --compare next to a compression, and peak memory, the decoder's for CSO block sizes
 // from 2 KiB to 1 MiB included; for ZSO, its size against one-trial LZ4-HC, two workers
-// against one, and its decompression against CSO's. Not a test: it prints figures. Every step runs
-// once a round, the rounds one after another, and the figures are the medians of the rounds. usage:
-// image_bench [--size MiB] [--level N] [--repeat N] [--keep DIR]
+// against one, and its decompression against CSO's. Not a test: it prints figures. Every step
+// runs once a round, the rounds one after another, and the figures are the medians of the
+// rounds.
+// usage: image_bench [--size MiB] [--level N] [--repeat N] [--keep DIR]
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,8 +217,8 @@ class Plan {
     // ZSO: against one-trial LZ4-HC for its size, and its decompression against CSO's.
     Format addZso(const Format& cso) {
         Format f{"ZSO", 0, 0, 0, 0, 0, 0, 0, {}};
-        f.deflateBase = step("ZSO baseline LZ4-HC 12, 1 thread", {self_, "--baseline-lz4", in_}, {},
-                             steps.size());
+        f.deflateBase = step("ZSO baseline LZ4-HC, 1 thread",
+                             {self_, "--baseline-lz4", in_, level_}, {}, steps.size());
         const fs::path one = work_ / "one.zso", all = work_ / "all.zso";
         f.one = step("ciso --zso compress, 1 worker",
                      command("ciso", {"--threads", "1", "--zso"}, {level_}, {in_, one}), one,
@@ -354,9 +355,9 @@ int main(int argc, char** argv) {
                 100 * medianRatio(steps[dax.compare], steps[dax.all]));
     for (const Format* format : {&cso, &dax, &zso}) {
         auto bytes = [&](std::size_t step) { return steps[step].rounds.front().outputBytes; };
-        const std::string yardstick = format == &zso
-                                          ? "one-trial LZ4-HC at its highest level"
-                                          : "one-trial zlib-" + lv + " at memory level 9";
+        const std::string yardstick =
+            format == &zso ? "one-trial LZ4-HC level " + std::to_string(vz::image::lz4Level(level))
+                           : "one-trial zlib-" + lv + " at memory level 9";
         std::printf(
             "%s size against %s: %llu, baseline %llu (%s); "
             "1 and %s workers identical: %s; round trips exact: %s\n",
