@@ -18,12 +18,15 @@ using enum Trait;
 using enum Verdict;
 constexpr ImageFormat kIso = ImageFormat::Iso;
 constexpr ImageFormat kCso = ImageFormat::Cso;
+constexpr ImageFormat kZso = ImageFormat::Zso;
 constexpr ImageFormat kDax = ImageFormat::Dax;
 
 constexpr const char* kClosedCode = "closed code";
 constexpr const char* kOnAPc = "the readers' own code was run on a PC";
 constexpr const char* kPartialSector = "the last partial sector";
 constexpr const char* kNoDax = "no DAX";
+constexpr const char* kNoZso = "no ZSO";
+constexpr const char* kZsoNotRun = "its code reads ZSO, but was not run on these images";
 constexpr const char* kUnder4GiB = "images under 4 GiB only";
 
 // The ARK family's driver and menu share one reader library with the PS Vita's PSP mode.
@@ -68,6 +71,19 @@ constexpr Fact kFacts[] = {
     {Ppsspp, kCso, Over4GiB, NotChecked, "images of 4 GiB and more"},
     {PythonConverter, kCso, Over4GiB, NotChecked, "images of 4 GiB and more"},
 
+    // ZSO readers are known from their code; none was run on our ZSO images.
+    {Ppsspp, kZso, Format, DoesNotRead, kNoZso},
+    {ArkDriver, kZso, Format, NotChecked, kZsoNotRun},
+    {ArkMenu, kZso, Format, NotChecked, kZsoNotRun},
+    {ProDriver, kZso, Format, NotChecked, kZsoNotRun},
+    {ProMenu, kZso, Format, NotChecked, kZsoNotRun},
+    {OlderFirmware, kZso, Format, DoesNotRead, kNoZso},
+    {Hardware, kZso, Format, NotChecked, "nothing was run"},
+    {ArkDriver, kZso, Over4GiB, DoesNotRead, kUnder4GiB},
+    {ArkMenu, kZso, Over4GiB, DoesNotRead, kUnder4GiB},
+    {ProDriver, kZso, Over4GiB, DoesNotRead, kUnder4GiB},
+    {ProMenu, kZso, Over4GiB, DoesNotRead, kUnder4GiB},
+
     {Ppsspp, kDax, Format, DoesNotRead, kNoDax},
     {ArkDriver, kDax, Format, Reads, nullptr},
     {ArkMenu, kDax, Format, Reads, nullptr},
@@ -100,8 +116,10 @@ std::vector<Trait> traitsOf(const ImageShape& image) {
             traits.push_back(BlocksOver2048);
         if (image.blockSize > 8192)
             traits.push_back(BlocksOver8KiB);
-        if (image.imageSize >= kFourGibibytes || image.fileSize >= kFourGibibytes)
-            traits.push_back(Over4GiB);
+    }
+    if ((image.format == kCso || image.format == kZso) &&
+        (image.imageSize >= kFourGibibytes || image.fileSize >= kFourGibibytes)) {
+        traits.push_back(Over4GiB);
     }
     if (image.format == kDax) {
         if (image.ncAreas)

@@ -10,12 +10,12 @@
 
 namespace vz::compat {
 
-enum class ImageFormat { Iso, Cso, Dax };
+enum class ImageFormat { Iso, Cso, Zso, Dax };
 
 // What of an image decides who reads it.
 struct ImageShape {
     ImageFormat format = ImageFormat::Iso;
-    std::uint32_t blockSize = 0;  // CSO blocks, DAX frames; nothing for an ISO
+    std::uint32_t blockSize = 0;  // CSO and ZSO blocks, DAX frames; nothing for an ISO
     std::uint64_t imageSize = 0;
     std::uint64_t fileSize = 0;
     bool ncAreas = false;  // DAX

@@ -83,8 +83,8 @@ DAX, CSO and list files from the desktop, and can play a sound, delete the
 input or power the machine off when a run ends.
 .
 The conversions are done by two console tools that come with it and can be
-used on their own: vortel-ciso (CSO) and vortel-daxcr (DAX). Both compress
-with zlib on every core and never leave a partial output behind.")
+used on their own: vortel-ciso (CSO, and ZSO with LZ4) and vortel-daxcr (DAX).
+Both compress on every core and never leave a partial output behind.")
 set(CPACK_PACKAGE_CONTACT "Vortel Zaduvuv developers <vortel@vortelzaduvuv.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -5,7 +5,7 @@ set -euo pipefail
 default=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-private-dev qt6-translations-l10n libgl1-mesa-dev fonts-liberation
-  zlib1g-dev libdeflate-dev
+  zlib1g-dev libdeflate-dev liblz4-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   xorriso xvfb xauth imagemagick dpkg-dev openbox

@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest \
   wine64 nsis xvfb xauth cmake ninja-build
+scripts/lz4_source.sh
 scripts/build.sh windows
 export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build-win/wineprefix}"
 # The Wine session the tests share; its display is a virtual one.

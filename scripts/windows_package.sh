@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix libz-mingw-w64-dev nsis \
   cmake ninja-build
+scripts/lz4_source.sh
 version=$(sed -n 's/^project(VortelZaduvuv VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 architectures=("$@")
 [ ${#architectures[@]} -gt 0 ] || architectures=(x64 x86)

@@ -15,12 +15,12 @@ namespace vz {
 namespace {
 
 // The extension of the images the mode takes as input, as its input picker offers them.
-std::string inputExtension(Mode mode, const FormatTraits& chosen) {
+std::string inputExtension(Mode mode, const FormatTraits& chosen, const FormatTraits& partner) {
     switch (mode) {
         case Mode::Descomprimir:
             return chosen.extension;
         case Mode::Conversion:
-            return traitsOf(chosen.partner).extension;
+            return partner.extension;
         case Mode::Comprimir:
             break;
     }
@@ -121,12 +121,12 @@ void TPrincipal::addJobsFor(const std::vector<std::string>& paths) {
     const FormatTraits* chosen = format();
     if (!chosen) {
         MiMensaje.show("Archivos no Admitidos",
-                       "Elija primero un formato (*.DAX o *.CSO) para poder añadir archivos a "
-                       "la lista.",
+                       "Elija primero un formato (" + formatodax.caption() + " o " +
+                           formatocso.caption() + ") para poder añadir archivos a la lista.",
                        MessageIcon::Warning, 1);
         return;
     }
-    const std::string extension = inputExtension(mode(), *chosen);
+    const std::string extension = inputExtension(mode(), *chosen, partnerOf(*chosen));
     std::vector<std::string> inputs;
     std::vector<std::string> refused;
     for (const std::string& path : paths) {
@@ -156,7 +156,8 @@ void TPrincipal::addJobsFor(const std::vector<std::string>& paths) {
         return;
     MiMensaje.show("Archivos no Admitidos",
                    "No se pueden usar:\n" + pathList(refused) +
-                       "\nSuelte un archivo .ISO, .DAX, .CSO o .LVT para abrirlo, o archivos " +
+                       "\nSuelte un archivo .ISO, .DAX, .CSO, .ZSO o .LVT para abrirlo, o "
+                       "archivos " +
                        upperAscii(extension) +
                        " y carpetas que los contengan para añadirlos a la lista.",
                    MessageIcon::Warning, 1);

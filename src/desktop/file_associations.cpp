@@ -1,4 +1,4 @@
-// The context-menu commands for ".iso", ".dax", ".cso" and ".lvt" files.
+// The context-menu commands for ".iso", ".dax", ".cso", ".lvt" and ".zso" files.
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "shell/principal.h"
@@ -6,7 +6,7 @@
 namespace vz {
 namespace {
 
-// The four file types, in the order the toggle registers them.
+// The file types, in the order the toggle registers them.
 struct FileType {
     std::string extension;
     const char* progId;       // of the type created when the extension names none
@@ -21,6 +21,9 @@ const FileType kFileTypes[] = {
     {".iso", "Vortel.Zaduvuv", "Imagen ISO", "&Comprimir con Vortel", "&Comprimir con Vortel"},
     {".lvt", "Vortel.Listado", "Lista Procesos Vortel Zaduvuv", "&Listar Con Vortel",
      "&Listar con Vortel"},
+    // Before ".cso", so that the type it shares with ".dax" keeps the CSO description.
+    {traitsOf(Format::Zso).extension, "Vortel.DesZaduvuv", traitsOf(Format::Zso).imageDescription,
+     "&Descomprimir con Vortel", "&Descomprimir con Vortel"},
     {traitsOf(Format::Cso).extension, "Vortel.DesZaduvuv", traitsOf(Format::Cso).imageDescription,
      "&Descomprimir con Vortel", "&Descomprimir con Vortel"},
 };

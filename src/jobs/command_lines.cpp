@@ -90,6 +90,7 @@ CommandLine daxMainLine(const std::string& programFolder, const MainLine& line) 
 
 CommandLine cisoMainLine(const std::string& programFolder, const MainLine& line) {
     return LineBuilder(cisoPath(programFolder))
+        .option(line.formatPiece)
         .option(line.csoLevel)
         .paths(line.input, line.output)
         .text(" ")

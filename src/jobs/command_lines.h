@@ -19,9 +19,10 @@ std::string cisoPath(const std::string& programFolder);
 
 // daxcr compressing or decompressing, the main step of every DAX job.
 CommandLine daxMainLine(const std::string& programFolder, const MainLine& line);
-// ciso with its level piece, the main step of every CSO job.
+// ciso with its format and level pieces, the main step of every CSO and ZSO job.
 CommandLine cisoMainLine(const std::string& programFolder, const MainLine& line);
-// The first step of a conversion to DAX: the CSO input unpacked into the temporary ISO.
+// The first step of a conversion to DAX: the CSO or ZSO input unpacked into the temporary
+// ISO; ciso reads either by its signature.
 CommandLine cisoUnpackLine(const std::string& programFolder, const std::string& input,
                            const std::string& temporaryIso);
 // The main line of the tool, and its line that unpacks an image into the temporary ISO.

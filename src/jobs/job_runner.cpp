@@ -55,9 +55,8 @@ void JobRunner::startJob() {
     std::string input = job.source;
     if (plan_.mode == Mode::Conversion) {
         temporary_ = temporaryNames_->pathFor(job);
-        const FormatTraits& partner = traitsOf(plan_.format->partner);
-        steps_.push_back(
-            {StepKind::Unpack, unpackLine(partner.tool, plan_.programFolder, input, temporary_)});
+        steps_.push_back({StepKind::Unpack,
+                          unpackLine(plan_.partner->tool, plan_.programFolder, input, temporary_)});
         input = temporary_;
     }
     MainLine line = plan_.pieces;

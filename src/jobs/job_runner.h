@@ -32,6 +32,7 @@ struct RunJob {
 // Everything the runner needs, read from the window once.
 struct RunPlan {
     const FormatTraits* format = nullptr;
+    const FormatTraits* partner = nullptr;  // what a conversion starts from
     Mode mode = Mode::Comprimir;
     bool listRun = false;
     std::string programFolder;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "forms/form.h"
+#include "shell/formats.h"
 
 namespace vz {
 
@@ -12,9 +13,10 @@ class TAvisoNC : public Form {
   public:
     TAvisoNC();
 
-    // Sets the question for a run that compresses an ISO, which may become a CSO instead, or
-    // for one that converts a CSO, which loads as it is; nothing is answered yet.
-    void ask(bool offerCso);
+    // Sets the question for a run that compresses an ISO, which may become `other` (CSO, or
+    // ZSO under "Usar ZSO") instead, or for one that converts such an image, which loads as it
+    // is; nothing is answered yet.
+    void ask(bool offerOther, const FormatTraits& other);
     // Cancel until a button says otherwise, also when the window is closed.
     NcAnswer answer() const { return answer_; }
 

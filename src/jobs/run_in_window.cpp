@@ -115,6 +115,7 @@ DaxOptionPieces TPrincipal::OpcionesDAX() const {
 RunPlan TPrincipal::runPlan(const FormatTraits& chosen, bool listRun) const {
     RunPlan plan;
     plan.format = &chosen;
+    plan.partner = &partnerOf(chosen);
     plan.mode = mode();
     plan.listRun = listRun;
     plan.programFolder = programFolder_;
@@ -124,8 +125,10 @@ RunPlan TPrincipal::runPlan(const FormatTraits& chosen, bool listRun) const {
     plan.pieces.wait = !listRun && pausaresumen.checked();
     plan.pieces.decompress = decompress;
     plan.pieces.csoLevel = csoLevelPiece(decompress, suiComboBox1.text());
-    if (!decompress)
+    if (!decompress) {
         plan.pieces.options = OpcionesDAX();
+        plan.pieces.formatPiece = chosen.formatPiece;
+    }
     // A log only where the tool takes one: a DAX job that compresses.
     auto logFor = [&](const std::string& source) -> std::optional<std::string> {
         if (decompress || !crealog.checked())

@@ -13,10 +13,10 @@
 namespace vz {
 namespace {
 
-// The desktop's own ISO type first; the other three are defined by mimePackage().
+// The desktop's own ISO type first; the others are defined by mimePackage().
 constexpr const char* kAssociatedTypes[] = {"application/x-cd-image", "application/x-dax-image",
                                             "application/x-compressed-iso",
-                                            "application/x-vortel-list"};
+                                            "application/x-vortel-list", "application/x-zso-image"};
 // Marks an entry that the association toggle wrote, so that it never removes another one.
 constexpr const char* kFolderMark = "X-Vortel-Zaduvuv-Carpeta=true\n";
 constexpr const char* kDefaultGroup = "Default Applications";
@@ -92,7 +92,7 @@ std::string desktopEntry(const std::string& name, const std::string& tryExec,
         "\n"
         "Terminal=false\n"
         "Categories=Utility;Archiving;\n"
-        "Keywords=PSP;ISO;DAX;CSO;CISO;\n"
+        "Keywords=PSP;ISO;DAX;CSO;CISO;ZSO;\n"
         "MimeType=";
     for (const char* type : kAssociatedTypes)
         text += std::string(type) + ";";
@@ -353,7 +353,8 @@ std::string mimePackage() {
     };
     for (const Type& type : {Type{kAssociatedTypes[1], "Imagen DAX", "*.dax"},
                              Type{kAssociatedTypes[2], "Imagen CISO", "*.cso"},
-                             Type{kAssociatedTypes[3], "Lista Procesos Vortel Zaduvuv", "*.lvt"}}) {
+                             Type{kAssociatedTypes[3], "Lista Procesos Vortel Zaduvuv", "*.lvt"},
+                             Type{kAssociatedTypes[4], "Imagen ZSO", "*.zso"}}) {
         text += std::string("  <mime-type type=\"") + type.name + "\">\n    <comment>" +
                 type.comment + "</comment>\n    <glob pattern=\"" + type.glob +
                 "\"/>\n  </mime-type>\n";

@@ -1,6 +1,6 @@
 // The program's file associations on freedesktop desktops: a desktop entry that opens ISO,
-// DAX, CSO and list files, MIME types for the extensions the system does not know, and the
-// user's default applications for the four types.
+// DAX, CSO, ZSO and list files, MIME types for the extensions the system does not know, and
+// the user's default applications for those types.
 #pragma once
 
 #include <string>
@@ -26,7 +26,7 @@ std::string installedDesktopEntry();
 bool isFolderDesktopEntry(const std::string& text);
 // The program an entry that folderDesktopEntry() wrote starts.
 std::string folderEntryProgram(const std::string& text);
-// The shared MIME definitions of ".dax", ".cso" and ".lvt".
+// The shared MIME definitions of ".dax", ".cso", ".lvt" and ".zso".
 std::string mimePackage();
 
 // What the desktop reads besides the user's own mimeapps.list, each in the desktop's order:

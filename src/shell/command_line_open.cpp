@@ -42,6 +42,8 @@ void TPrincipal::AbrirArchivo(const std::string& path) {
         const FormatTraits& image = traitsOf(format);
         if (extension != upperAscii(image.extension))
             continue;
+        if (image.zsoMark && *image.zsoMark != usarZso.checked())
+            usarZsoClick();
         (this->*image.radio).setChecked(true);
         // A DAX image is decompressed with its loader configuration file proposed.
         if (image.loaderOptions)

@@ -7,52 +7,96 @@ namespace {
 
 constexpr FormatTraits kDax{
     .format = Format::Dax,
+    .readerFormat = compat::ImageFormat::Dax,
+    .name = "DAX",
     .extension = ".dax",
     .isoExtension = ".iso.dax",
     .imageDescription = "Imagen DAX",
-    .partner = Format::Cso,
     .radio = &TPrincipal::formatodax,
     .openDialog = &TPrincipal::DaxDialog,
-    .conversionCaption = ".CSO -> .DAX",
-    .comprimir = {"Entrada (Archivo ISO):", "Salida (Archivo DAX):", "Borrar .ISO"},
-    .descomprimir = {"Entrada (Archivo DAX):", "Salida (Archivo ISO):", "Borrar .DAX"},
-    .conversion = {"Entrada (Archivo CSO):", "Salida (Archivo DAX):", "Borrar .CSO"},
+    .zsoMark = std::nullopt,
+    .partnerRadio = &TPrincipal::formatocso,
     .loaderOptions = true,
     .tool = Tool::Daxcr,
+    .formatPiece = "",
 };
 
 constexpr FormatTraits kCso{
     .format = Format::Cso,
+    .readerFormat = compat::ImageFormat::Cso,
+    .name = "CSO",
     .extension = ".cso",
     .isoExtension = nullptr,
     .imageDescription = "Imagen CISO",
-    .partner = Format::Dax,
     .radio = &TPrincipal::formatocso,
     .openDialog = &TPrincipal::OpenCISO,
-    .conversionCaption = ".DAX -> .CSO",
-    .comprimir = {"Entrada (Archivo ISO):", "Salida (Archivo CSO):", "Borrar .ISO"},
-    .descomprimir = {"Entrada (Archivo CSO):", "Salida (Archivo ISO):", "Borrar .CSO"},
-    .conversion = {"Entrada (Archivo DAX):", "Salida (Archivo CSO):", "Borrar .DAX"},
+    .zsoMark = false,
+    .partnerRadio = &TPrincipal::formatodax,
     .loaderOptions = false,
     .tool = Tool::Ciso,
+    .formatPiece = "",
 };
+
+constexpr FormatTraits kZso{
+    .format = Format::Zso,
+    .readerFormat = compat::ImageFormat::Zso,
+    .name = "ZSO",
+    .extension = ".zso",
+    .isoExtension = nullptr,
+    .imageDescription = "Imagen ZSO",
+    .radio = &TPrincipal::formatocso,
+    .openDialog = &TPrincipal::abrirZso,
+    .zsoMark = true,
+    .partnerRadio = &TPrincipal::formatodax,
+    .loaderOptions = false,
+    .tool = Tool::Ciso,
+    .formatPiece = " --zso",
+};
+
+std::string inputCaption(const std::string& name) {
+    return "Entrada (Archivo " + name + "):";
+}
+
+std::string outputCaption(const std::string& name) {
+    return "Salida (Archivo " + name + "):";
+}
+
+std::string deleteCaption(const std::string& name) {
+    return "Borrar ." + name;
+}
 
 }  // namespace
 
-const StateCaptions& FormatTraits::captions(Mode mode) const {
+std::string FormatTraits::radioCaption() const {
+    return std::string("*.") + name;
+}
+
+std::string FormatTraits::conversionCaption(const FormatTraits& partner) const {
+    return std::string(".") + partner.name + " -> ." + name;
+}
+
+StateCaptions FormatTraits::captions(Mode mode, const FormatTraits& partner) const {
     switch (mode) {
         case Mode::Descomprimir:
-            return descomprimir;
+            return {inputCaption(name), outputCaption("ISO"), deleteCaption(name)};
         case Mode::Conversion:
-            return conversion;
+            return {inputCaption(partner.name), outputCaption(name), deleteCaption(partner.name)};
         case Mode::Comprimir:
             break;
     }
-    return comprimir;
+    return {inputCaption("ISO"), outputCaption(name), deleteCaption("ISO")};
 }
 
 const FormatTraits& traitsOf(Format format) {
-    return format == Format::Dax ? kDax : kCso;
+    switch (format) {
+        case Format::Cso:
+            return kCso;
+        case Format::Zso:
+            return kZso;
+        case Format::Dax:
+            break;
+    }
+    return kDax;
 }
 
 }  // namespace vz

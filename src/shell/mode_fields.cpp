@@ -22,26 +22,40 @@ Mode TPrincipal::mode() const {
     return Mode::Comprimir;
 }
 
-const FormatTraits* TPrincipal::format() const {
+const FormatTraits& TPrincipal::formatOn(RadioButton TPrincipal::*radio) const {
+    const FormatTraits* found = nullptr;
     for (Format format : kFormats) {
         const FormatTraits& traits = traitsOf(format);
-        if ((this->*traits.radio).checked())
-            return &traits;
+        if (traits.radio == radio && (!traits.zsoMark || *traits.zsoMark == usarZso.checked()))
+            found = &traits;
+    }
+    return *found;
+}
+
+const FormatTraits* TPrincipal::format() const {
+    for (RadioButton TPrincipal::*radio : {&TPrincipal::formatodax, &TPrincipal::formatocso}) {
+        if ((this->*radio).checked())
+            return &formatOn(radio);
     }
     return nullptr;
 }
 
+const FormatTraits& TPrincipal::partnerOf(const FormatTraits& chosen) const {
+    return formatOn(chosen.partnerRadio);
+}
+
 const FormatTraits& TPrincipal::shownFormat() const {
-    return formatodax.checked() ? traitsOf(Format::Dax) : traitsOf(Format::Cso);
+    return formatOn(formatodax.checked() ? &TPrincipal::formatodax : &TPrincipal::formatocso);
 }
 
 void TPrincipal::mcomClick() {
     emptyPathFields(*this);
     suiComboBox1.setEnabled(true);
     const FormatTraits& chosen = shownFormat();
-    Label1.setCaption(chosen.comprimir.input);
-    Label2.setCaption(chosen.comprimir.output);
-    mtrans.setCaption(chosen.conversionCaption);
+    const StateCaptions captions = chosen.captions(Mode::Comprimir, partnerOf(chosen));
+    Label1.setCaption(captions.input);
+    Label2.setCaption(captions.output);
+    mtrans.setCaption(chosen.conversionCaption(partnerOf(chosen)));
     if (chosen.loaderOptions) {
         crealog.setEnabled(true);
         creaini.setEnabled(true);
@@ -74,7 +88,7 @@ void TPrincipal::mcomClick() {
         editlog.setEnabled(false);
         SpeedButton3.setEnabled(false);
     }
-    BorrarIsoFin.setCaption(chosen.comprimir.deleteInput);
+    BorrarIsoFin.setCaption(captions.deleteInput);
     showLoadLine();
 }
 
@@ -86,28 +100,46 @@ void TPrincipal::mdesClick() {
         control->setEnabled(false);
     }
     const FormatTraits& chosen = shownFormat();
-    Label1.setCaption(chosen.descomprimir.input);
-    Label2.setCaption(chosen.descomprimir.output);
-    BorrarIsoFin.setCaption(chosen.descomprimir.deleteInput);
+    const StateCaptions captions = chosen.captions(Mode::Descomprimir, partnerOf(chosen));
+    Label1.setCaption(captions.input);
+    Label2.setCaption(captions.output);
+    BorrarIsoFin.setCaption(captions.deleteInput);
     showLoadLine();
 }
 
 void TPrincipal::mtransClick() {
     mcomClick();
     const FormatTraits& chosen = shownFormat();
-    Label1.setCaption(chosen.conversion.input);
-    BorrarIsoFin.setCaption(chosen.conversion.deleteInput);
+    const StateCaptions captions = chosen.captions(Mode::Conversion, partnerOf(chosen));
+    Label1.setCaption(captions.input);
+    BorrarIsoFin.setCaption(captions.deleteInput);
 }
 
-void TPrincipal::formatodaxClick() {
+void TPrincipal::backToComprimir() {
     // Unchecking runs nothing; checking mcom then enters Comprimir with the new format.
     for (RadioButton* button : {&mcom, &mdes, &mtrans})
         button->setChecked(false);
     mcom.setChecked(true);
 }
 
+void TPrincipal::formatodaxClick() {
+    backToComprimir();
+}
+
 void TPrincipal::formatocsoClick() {
-    formatodaxClick();
+    backToComprimir();
+}
+
+void TPrincipal::showZsoChoice() {
+    formatocso.setCaption(formatOn(&TPrincipal::formatocso).radioCaption());
+    const FormatTraits& chosen = shownFormat();
+    mtrans.setCaption(chosen.conversionCaption(partnerOf(chosen)));
+}
+
+void TPrincipal::usarZsoClick() {
+    usarZso.setChecked(!usarZso.checked());
+    showZsoChoice();
+    backToComprimir();
 }
 
 void TPrincipal::areasNCClick() {
@@ -117,11 +149,10 @@ void TPrincipal::areasNCClick() {
 }
 
 void TPrincipal::showLoadLine() {
-    const bool dax = shownFormat().format == Format::Dax;
-    const compat::ImageFormat written = mode() == Mode::Descomprimir ? compat::ImageFormat::Iso
-                                        : dax                        ? compat::ImageFormat::Dax
-                                                                     : compat::ImageFormat::Cso;
-    suiStatusBar1.setPanelText(0, loadLine(written, dax && areasNC.checked()));
+    const FormatTraits& chosen = shownFormat();
+    const compat::ImageFormat written =
+        mode() == Mode::Descomprimir ? compat::ImageFormat::Iso : chosen.readerFormat;
+    suiStatusBar1.setPanelText(0, loadLine(written, chosen.loaderOptions && areasNC.checked()));
 }
 
 void TPrincipal::lockAreasNC(bool forced, const CheckBox& otherForce) {
@@ -171,10 +202,9 @@ void TPrincipal::SpeedButton1Click() {
     if (!chosen)
         return;
     const Mode current = mode();
-    FileDialog& dialog = current == Mode::Comprimir ? IsoDialog
-                         : current == Mode::Descomprimir
-                             ? this->*chosen->openDialog
-                             : this->*traitsOf(chosen->partner).openDialog;
+    FileDialog& dialog = current == Mode::Comprimir      ? IsoDialog
+                         : current == Mode::Descomprimir ? this->*chosen->openDialog
+                                                         : this->*partnerOf(*chosen).openDialog;
     dialog.setPurpose("Entradas");
     if (!dialog.execute())
         return;

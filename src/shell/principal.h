@@ -79,6 +79,8 @@ class TPrincipal : public Form {
     // The first panel of the status bar: where the output of the chosen mode, format and NC
     // areas will load. A message shown there in its place gives way to it when cleared.
     void showLoadLine();
+    // "Usar ZSO": the CSO choice becomes ZSO, or back, like a change of format.
+    void usarZsoClick();
     // The output name the input picker derives from an input in the current mode.
     std::string outputFor(const std::string& input, const FormatTraits& chosen) const;
 
@@ -144,6 +146,8 @@ class TPrincipal : public Form {
     // The mode and format that the radio buttons select; no format when neither is checked.
     Mode mode() const;
     const FormatTraits* format() const;
+    // The format a conversion into `chosen` starts from.
+    const FormatTraits& partnerOf(const FormatTraits& chosen) const;
 
     // The two operations of the tray icon, also used around a job run.
     void minimizeToTray();
@@ -328,6 +332,9 @@ class TPrincipal : public Form {
     MenuItem Menucontextual1{Configuracion1,
         {.name = "Menucontextual1", .caption = "&Asociado a *.ISO, *.DAX y *.CSO",
          .onClick = [this] { Menucontextual1Click(); }}};
+    MenuItem usarZso{Configuracion1,
+        {.name = "usarZso", .caption = "Usar &ZSO (LZ4) en lugar de CSO",
+         .onClick = [this] { usarZsoClick(); }}};
     MenuItem N8{Configuracion1, {.name = "N8", .caption = "-"}};
     MenuItem Restablecervalorespordefecto1{Configuracion1,
         {.name = "Restablecervalorespordefecto1", .caption = "&Restablecer Valores por Defecto",
@@ -370,6 +377,9 @@ class TPrincipal : public Form {
     FileDialog OpenCISO{host,
         {.name = "OpenCISO", .title = "Seleccionar CISO...",
          .filter = "Archivos CISO (*.cso)|*.cso|Todos los Archivos (*.*)|*.*"}};
+    FileDialog abrirZso{host,
+        {.name = "abrirZso", .title = "Seleccionar ZSO...",
+         .filter = "Archivos ZSO (*.zso)|*.zso|Todos los Archivos (*.*)|*.*"}};
     FileDialog SaveDialog1{host,
         {.name = "SaveDialog1", .kind = FileDialog::Kind::Save, .title = "Guardar Log...",
          .filter = "Archivos de Texto (*.txt)|*.txt|Todos los Archivos (*.*)|*.*",
@@ -404,9 +414,16 @@ class TPrincipal : public Form {
     };
 
     void lockAreasNC(bool forced, const CheckBox& otherForce);
-    // The format whose captions and options the window shows: CSO's whenever DAX is not
-    // chosen, also when neither is.
+    // The format the radio button stands for: the CSO button's is ZSO while "Usar ZSO" is
+    // checked.
+    const FormatTraits& formatOn(RadioButton TPrincipal::*radio) const;
+    // The format whose captions and options the window shows: the CSO button's whenever DAX
+    // is not chosen, also when neither is.
     const FormatTraits& shownFormat() const;
+    // The captions that name the CSO button's format outside a mode's own.
+    void showZsoChoice();
+    // Unchecks every mode, then enters Comprimir anew.
+    void backToComprimir();
     // The extension of the output names that the input picker derives.
     std::string outputExtension(const FormatTraits& format) const;
     // The input, with the names the input picker derives from it in the current mode.

@@ -65,15 +65,15 @@ void add(std::vector<std::string>& names, const Finding& finding) {
 std::string whereItLoads(ImageFormat format, bool ncAreas) {
     // The size of an ISO is whole sectors; whether it is whole DAX frames too, nobody knows
     // before the run, so both are asked.
-    const std::uint32_t blockSize = format == ImageFormat::Cso   ? 2048
-                                    : format == ImageFormat::Dax ? 8192
-                                                                 : 0;
+    const std::uint32_t blockSize = format == ImageFormat::Dax   ? 8192
+                                    : format == ImageFormat::Iso ? 0
+                                                                 : 2048;
     const compat::ImageShape wholeFrames{format, blockSize, 8192 * 1000, 0, ncAreas};
     compat::ImageShape wholeSectors = wholeFrames;
     wholeSectors.imageSize += 2048;
     const std::vector<Finding> other = compat::findingsFor(wholeSectors);
 
-    std::vector<std::string> reads, readsIfWholeFrames, misreads, notRead;
+    std::vector<std::string> reads, readsIfWholeFrames, notChecked, misreads, notRead;
     for (const Finding& finding : compat::findingsFor(wholeFrames)) {
         if (!windowNamesIt(finding))
             continue;
@@ -83,6 +83,8 @@ std::string whereItLoads(ImageFormat format, bool ncAreas) {
         const Verdict otherwise = same == other.end() ? finding.verdict : same->verdict;
         if (finding.verdict == Verdict::Reads) {
             add(otherwise == Verdict::Reads ? reads : readsIfWholeFrames, finding);
+        } else if (finding.verdict == Verdict::NotChecked) {
+            add(notChecked, finding);
         } else if (finding.verdict == Verdict::Misreads) {
             add(misreads, finding);
         } else if (finding.verdict == Verdict::DoesNotRead) {
@@ -98,6 +100,8 @@ std::string whereItLoads(ImageFormat format, bool ncAreas) {
                         " solo si la ISO mide un múltiplo de 8192 bytes" +
                         (useCso.empty() ? "" : " (si no, usa CSO)"));
     }
+    if (!notChecked.empty())
+        parts.push_back("sin comprobar en " + listed(notChecked, "y"));
     if (!misreads.empty())
         parts.push_back("se lee mal en " + listed(misreads, "y") + useCso);
     if (!notRead.empty())
@@ -111,6 +115,7 @@ std::string whereItLoads(ImageFormat format, bool ncAreas) {
 std::string loadLine(ImageFormat format, bool ncAreas) {
     const char* name = format == ImageFormat::Iso   ? "ISO"
                        : format == ImageFormat::Cso ? "CSO"
+                       : format == ImageFormat::Zso ? "ZSO"
                        : ncAreas                    ? "DAX con áreas NC"
                                                     : "DAX sin áreas NC";
     return std::string(name) + ": " + whereItLoads(format, ncAreas);

@@ -96,6 +96,10 @@ void TPrincipal::loadSettings() {
     auto readSettingsBoolean = [&](const char* section, const char* key, bool fallback) {
         return readSettingsInteger(section, key, fallback ? 1 : 0) != 0;
     };
+    // Before the format, whose handlers then show the captions of the chosen one; the mark
+    // runs nothing of itself.
+    usarZso.setChecked(readSettingsBoolean(kSettingsSection, "UsarZSO", false));
+    showZsoChoice();
     formatodax.setChecked(readSettingsBoolean(kSettingsSection, "FormatoDAX", true));
     formatocso.setChecked(readSettingsBoolean(kSettingsSection, "FormatoCSO", false));
     suiComboBox1.setText(
@@ -140,7 +144,7 @@ void TPrincipal::keepDialogFolders() {
             },
     };
     // The image dialogs serve inputs and outputs: their pickers name the purpose of each use.
-    for (FileDialog* images : {&IsoDialog, &DaxDialog, &OpenCISO})
+    for (FileDialog* images : {&IsoDialog, &DaxDialog, &OpenCISO, &abrirZso})
         images->keepFolders(memory, "");
     SaveDialog1.keepFolders(memory, "Logs");
     OpenLVT.keepFolders(memory, "Listas");
@@ -194,6 +198,7 @@ void TPrincipal::saveSettings() {
         write(kSettingsSection, "ApagaWin", flag(ApagaWindows.checked()));
         write(kSettingsSection, "FormatoDAX", flag(formatodax.checked()));
         write(kSettingsSection, "FormatoCSO", flag(formatocso.checked()));
+        write(kSettingsSection, "UsarZSO", flag(usarZso.checked()));
         write(kExtrasSection, "ReproSoundFin", flag(ReproSoundalFin.checked()));
         write(kExtrasSection, "SonidoFin", endSoundPath_);
     } catch (const Error&) {

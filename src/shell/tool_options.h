@@ -23,6 +23,7 @@ struct MainLine {
     bool wait = false;
     bool decompress = false;
     DaxOptionPieces options{};  // daxcr's
+    std::string formatPiece{};  // ciso's, before its level: " --zso" writes ZSO
     std::string csoLevel{};     // ciso's level piece
     std::string input{};
     std::string output{};

@@ -19,13 +19,13 @@ class DroppedFiles : public testing::Test {
   protected:
     DroppedFiles() {
         system.executable = (dir / "vortel").string();
-        for (const char* name : {"juego.iso", "juego.dax", "juego.cso", "notas.txt"})
+        for (const char* name : {"juego.iso", "juego.dax", "juego.cso", "juego.zso", "notas.txt"})
             std::ofstream(dir / name) << "x";
         std::ofstream(dir / "lista.lvt", std::ios::binary) << "a.iso\r\na.dax\r\n";
         fs::create_directories(dir / "carpeta" / "sub");
         fs::create_directory(dir / "vacia");
         for (const char* name : {"Disco 10.iso", "disco 2.ISO", "Disco 1.iso", "extra.cso",
-                                 "leeme.txt", "sub/oculto.iso"}) {
+                                 "extra.zso", "leeme.txt", "sub/oculto.iso"}) {
             std::ofstream(dir / "carpeta" / name) << "x";
         }
         form.create("");
@@ -103,6 +103,14 @@ INSTANTIATE_TEST_SUITE_P(
                              {"carpeta"},
                              {{"carpeta/extra.cso", "carpeta/extra.iso"}},
                              {}},
+                    DropCase{"folder_in_conversion_from_zso",
+                             [](TPrincipal& f) {
+                                 f.usarZso.click();
+                                 f.mtrans.click();
+                             },
+                             {"carpeta", "juego.cso"},
+                             {{"carpeta/extra.zso", "carpeta/extra.dax"}},
+                             {"juego.cso"}},
                     DropCase{
                         "several_images_in_the_order_dropped",
                         [](TPrincipal& f) { f.mtrans.click(); },
@@ -139,6 +147,13 @@ TEST_F(DroppedFiles, OneFileOfEachKindOpensAsAtStart) {
     EXPECT_TRUE(form.mcom.checked());
     EXPECT_EQ(form.editiso.text(), at("juego.iso"));
     EXPECT_EQ(form.editdax.text(), at("juego.cso"));
+
+    form.FormDropFiles({at("juego.zso")});
+    EXPECT_TRUE(form.usarZso.checked());
+    EXPECT_TRUE(form.formatocso.checked());
+    EXPECT_TRUE(form.mdes.checked());
+    EXPECT_EQ(form.Label1.caption(), "Entrada (Archivo ZSO):");
+    EXPECT_EQ(form.editiso.text(), at("juego.zso"));
 
     form.FormDropFiles({at("lista.lvt")});
     EXPECT_TRUE(form.usarlotes.checked());
@@ -192,7 +207,12 @@ TEST_F(DroppedFiles, WithoutAFormatNothingIsAddedAndTheUserIsTold) {
     form.FormDropFiles({at("carpeta")});
     EXPECT_TRUE(form.listEmpty());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_NE(host.messages[0].text.find("formato"), std::string::npos);
+    EXPECT_NE(host.messages[0].text.find("formato (*.DAX o *.CSO)"), std::string::npos);
+    form.usarZso.click();
+    form.formatocso.setChecked(false);
+    form.FormDropFiles({at("carpeta")});
+    EXPECT_NE(host.messages.back().text.find("formato (*.DAX o *.ZSO)"), std::string::npos)
+        << "as the radio buttons name them";
 }
 
 TEST_F(DroppedFiles, ALongRefusalNamesTheFirstTenAndCountsTheRest) {

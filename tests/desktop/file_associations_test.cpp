@@ -32,7 +32,8 @@ TEST_F(AssociationsTest, FirstRegistrationOnAnEmptyRegistry) {
     EXPECT_EQ(value(".iso"), "Vortel.Zaduvuv");
     EXPECT_EQ(value(".lvt"), "Vortel.Listado");
     EXPECT_EQ(value(".cso"), "Vortel.DesZaduvuv");
-    EXPECT_EQ(value("Vortel.DesZaduvuv"), "Imagen CISO") << ".cso is written after .dax";
+    EXPECT_EQ(value(".zso"), "Vortel.DesZaduvuv");
+    EXPECT_EQ(value("Vortel.DesZaduvuv"), "Imagen CISO") << ".cso is written after .dax and .zso";
     EXPECT_EQ(value("Vortel.Zaduvuv"), "Imagen ISO");
     EXPECT_EQ(value("Vortel.Listado"), "Lista Procesos Vortel Zaduvuv");
     EXPECT_EQ(value("Vortel.Zaduvuv\\DefaultIcon"), "/opt/vortel/vortel,0");
@@ -43,7 +44,7 @@ TEST_F(AssociationsTest, FirstRegistrationOnAnEmptyRegistry) {
         EXPECT_EQ(value(std::string(type) + "\\Shell\\Convert\\Command"), kCommand) << type;
         EXPECT_EQ(value(std::string(type) + "\\Shell"), "") << "no default verb named";
     }
-    EXPECT_EQ(system.shellNotifications, 4);
+    EXPECT_EQ(system.shellNotifications, 5);
     EXPECT_EQ(system.desktopRegistrations, std::vector<std::string>{"register /opt/vortel/vortel"});
 }
 
@@ -62,7 +63,7 @@ TEST_F(AssociationsTest, AnotherProgramsTypesOnlyGainTheVerb) {
     EXPECT_EQ(value("Otro.Iso\\Shell\\Convert\\Command"), kCommand);
     EXPECT_EQ(value("Otro.Lista\\Shell\\Convert"), "&Listar con Vortel");
     EXPECT_FALSE(exists("Vortel.Zaduvuv"));
-    EXPECT_EQ(system.shellNotifications, 2) << "only .dax and .cso were created";
+    EXPECT_EQ(system.shellNotifications, 3) << "only .dax, .zso and .cso were created";
 }
 
 TEST_F(AssociationsTest, ReRegistrationRewritesVerbsAndCommandsOnly) {
@@ -87,7 +88,7 @@ TEST_F(AssociationsTest, RemovalKeepsForeignTypesButTakesTheirVerb) {
     EXPECT_EQ(value(".dax"), "Otro.Dax");
     EXPECT_TRUE(exists("Otro.Dax"));
     EXPECT_FALSE(exists("Otro.Dax\\Shell\\Convert"));
-    for (const char* extension : {".iso", ".lvt", ".cso"}) {
+    for (const char* extension : {".iso", ".lvt", ".cso", ".zso"}) {
         EXPECT_TRUE(exists(extension));
         EXPECT_EQ(value(extension), "") << extension;
     }
@@ -114,7 +115,7 @@ TEST_F(AssociationsTest, TogglingTwiceFromRegisteredCreatesTheTypesAnew) {
     EXPECT_TRUE(form.Menucontextual1.checked());
     EXPECT_EQ(value(".iso"), "Vortel.Zaduvuv");
     EXPECT_EQ(value("Vortel.Zaduvuv"), "Imagen ISO");
-    EXPECT_EQ(system.shellNotifications, 8);
+    EXPECT_EQ(system.shellNotifications, 10);
 }
 
 TEST_F(AssociationsTest, ARefusedWriteStopsTheToggleAndKeepsTheMark) {

@@ -136,9 +136,10 @@ TEST(PageLines, ALineABlockCellsApartAndLettersAsTheProgramSpellsThem) {
 TEST_F(HelpCommandsTest, TheCompatibilityPageTellsWhatWasMeasuredAndWhatNot) {
     const std::string text = shippedPage();
     // Plain ASCII: the page is UTF-8, the test's own texts are the ANSI code page on Windows.
-    for (const char* fact : {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO",
-                             "dos bytes", "de 8192 bytes", "sector parcial", "8 KiB",
-                             "Sin comprobar", "cerrado", "en un PC", "relleno", "usa <b>CSO</b>"}) {
+    for (const char* fact :
+         {"lang=\"es\"", "PPSSPP", "ARK-4", "Adrenaline", "PRO", "DAX ZISO", "dos bytes",
+          "de 8192 bytes", "sector parcial", "8 KiB", "Sin comprobar", "cerrado", "en un PC",
+          "relleno", "usa <b>CSO</b>", "No lee ZSO: usa CSO"}) {
         EXPECT_NE(text.find(fact), std::string::npos) << fact;
     }
 }

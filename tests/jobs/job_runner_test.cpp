@@ -136,6 +136,31 @@ TEST_F(JobRunnerTest, CsoCompressionAndDecompressionLevels) {
     EXPECT_TRUE(fs::exists(at("vuelta.iso")));
 }
 
+TEST_F(JobRunnerTest, ZsoJobsAskCisoForZsoOnlyWhereItWrites) {
+    form.usarZso.click();
+    form.formatocso.click();
+    const std::string iso = file("juego.iso");
+    single(iso, at("juego.zso"));
+    form.mdes.click();
+    single(at("juego.zso"), at("vuelta.iso"));
+    form.formatodax.click();
+    form.mtrans.click();
+    form.pausaresumen.click();
+    single(at("juego.zso"), at("convertido.dax"));
+    form.formatocso.click();
+    form.mtrans.click();
+    form.suiComboBox1.setText("5");
+    single(at("convertido.dax"), at("otro.zso"));
+    EXPECT_EQ(calls(),
+              (Calls{"ciso|--zso|6|" + iso + "|" + at("juego.zso"),
+                     "ciso|0|" + at("juego.zso") + "|" + at("vuelta.iso"),
+                     "ciso|0|" + at("juego.zso") + "|" + at("convertido.iso"),
+                     "daxcr|-l0|-a8192|" + at("convertido.iso") + "|" + at("convertido.dax"),
+                     "daxcr|-d|" + at("convertido.dax") + "|" + at("otro.iso"),
+                     "ciso|--zso|5|" + at("otro.iso") + "|" + at("otro.zso")}));
+    EXPECT_TRUE(fs::exists(at("otro.zso")));
+}
+
 TEST_F(JobRunnerTest, SingleConversionToDaxGoesThroughATemporaryIsoBesideTheOutput) {
     form.mtrans.click();
     form.pausaresumen.click();

@@ -115,6 +115,25 @@ TEST_F(NcWarningTest, CrearCsoCompressesTheSameIsoIntoACso) {
     EXPECT_EQ(asked.size(), 1u) << "DAX chosen again after the answer is the user's choice";
 }
 
+// "Usar ZSO" makes the CSO button's format ZSO: so is the other choice the question offers.
+TEST_F(NcWarningTest, UnderUsarZsoTheOtherChoiceIsAZso) {
+    form.usarZso.click();
+    ASSERT_TRUE(form.formatodax.checked());
+    button = &TAvisoNC::botonCSO;
+    start("juego.iso", "juego.iso.dax");
+    auto& question = dynamic_cast<TAvisoNC&>(*form.ncWarningForm());
+    EXPECT_EQ(question.botonCSO.caption(), "Crear ZSO");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Un ZSO sin comprobar en ARK-4, PS Vita y PRO; no se lee en PPSSPP."),
+              std::string::npos)
+        << asked[0];
+    ASSERT_EQ(tools.count(), 1u);
+    EXPECT_EQ(tools.last().line.arguments,
+              (Strings{"--zso", "6", at("juego.iso"), at("juego.zso")}));
+    EXPECT_TRUE(form.formatocso.checked());
+    EXPECT_TRUE(form.usarZso.checked());
+}
+
 TEST_F(NcWarningTest, CrearCsoRenamesTheOutputsOfAList) {
     form.usarlotes.click();
     test::setGridRows(

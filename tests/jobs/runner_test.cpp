@@ -59,6 +59,7 @@ class RunnerTest : public testing::Test {
     RunPlan plan(Format format, Mode mode, std::vector<RunJob> jobs) {
         RunPlan result;
         result.format = &traitsOf(format);
+        result.partner = &traitsOf(format == Format::Dax ? Format::Cso : Format::Dax);
         result.mode = mode;
         result.listRun = jobs.size() > 1;
         result.programFolder = "/opt/vortel/";

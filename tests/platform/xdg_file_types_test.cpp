@@ -85,12 +85,13 @@ TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
     EXPECT_NE(entry.find("MimeType=application/x-cd-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-dax-image;"), std::string::npos);
     EXPECT_NE(entry.find("application/x-vortel-list;"), std::string::npos);
+    EXPECT_NE(entry.find("application/x-zso-image;"), std::string::npos);
     for (const char* action :
          {"Name=Comprimir con Vortel", "Name=Descomprimir con Vortel", "Name=Listar Con Vortel"}) {
         EXPECT_NE(entry.find(action), std::string::npos) << action;
     }
     std::string mime = read(data() / "mime" / "packages" / "vortel-zaduvuv.xml");
-    for (const char* glob : {"*.dax", "*.cso", "*.lvt"}) {
+    for (const char* glob : {"*.dax", "*.cso", "*.lvt", "*.zso"}) {
         EXPECT_NE(mime.find(glob), std::string::npos) << glob;
     }
     std::string defaults = read(config() / "mimeapps.list");
@@ -360,8 +361,8 @@ TEST_P(Mimeapps, AssociatingAddsUsAndDissociatingTakesOnlyUsOut) {
 // The lines of the four types for the entry, the desktop's ISO type first.
 std::string lines(const std::string& entry, bool iso = true) {
     std::string text = iso ? "application/x-cd-image=" + entry + ";\n" : "";
-    for (const char* type :
-         {"application/x-dax-image", "application/x-compressed-iso", "application/x-vortel-list"})
+    for (const char* type : {"application/x-dax-image", "application/x-compressed-iso",
+                             "application/x-vortel-list", "application/x-zso-image"})
         text += std::string(type) + "=" + entry + ";\n";
     return text;
 }
@@ -425,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "application/x-dax-image=" +
                          kCopy + ";vortel-zaduvuv.desktop;\napplication/x-cd-image=" + kCopy +
                          ";\napplication/x-compressed-iso=" + kCopy +
-                         ";\napplication/x-vortel-list=" + kCopy + ";\n\n[Added Associations]\n" +
-                         lines(kCopy)}),
+                         ";\napplication/x-vortel-list=" + kCopy + ";\napplication/x-zso-image=" +
+                         kCopy + ";\n\n[Added Associations]\n" + lines(kCopy)}),
     [](const testing::TestParamInfo<MimeappsCase>& param) {
         return std::string(param.param.name);
     });

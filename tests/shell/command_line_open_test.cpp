@@ -15,14 +15,16 @@ struct OpenCase {
     std::string file;  // created in the test folder; "" for an empty argument
     bool storedCso;
     std::function<void(TPrincipal&, const std::string& path)> check;
+    bool storedZso = false;
 };
 
 class CommandLineOpen : public testing::TestWithParam<OpenCase> {
   protected:
     CommandLineOpen() {
         system.executable = (dir / "vortel").string();
-        std::ofstream(dir / "vortelcfg.ini")
-            << (GetParam().storedCso ? "[CONFIGURACION]\r\nFormatoCSO=1\r\n" : "");
+        std::ofstream(dir / "vortelcfg.ini") << "[CONFIGURACION]\r\n"
+                                             << (GetParam().storedCso ? "FormatoCSO=1\r\n" : "")
+                                             << (GetParam().storedZso ? "UsarZSO=1\r\n" : "");
     }
     test::TempDir dir;
     test::ScriptedHost host;
@@ -96,6 +98,38 @@ INSTANTIATE_TEST_SUITE_P(
                                  EXPECT_EQ(f.Label1.caption(), "Entrada (Archivo CSO):");
                                  EXPECT_EQ(f.editdax.text(), p.substr(0, p.size() - 4) + ".iso");
                              }},
+                    OpenCase{"zso_chooses_zso", "juego.zso", false,
+                             [](TPrincipal& f, const std::string& p) {
+                                 EXPECT_TRUE(f.usarZso.checked());
+                                 EXPECT_TRUE(f.formatocso.checked());
+                                 EXPECT_EQ(f.formatocso.caption(), "*.ZSO");
+                                 EXPECT_TRUE(f.mdes.checked());
+                                 EXPECT_EQ(f.Label1.caption(), "Entrada (Archivo ZSO):");
+                                 EXPECT_EQ(f.BorrarIsoFin.caption(), "Borrar .ZSO");
+                                 EXPECT_EQ(f.editiso.text(), p);
+                                 EXPECT_EQ(f.editdax.text(), p.substr(0, p.size() - 4) + ".iso");
+                             }},
+                    OpenCase{"zso_any_case_from_cso", "juego.ZSO", true,
+                             [](TPrincipal& f, const std::string&) {
+                                 EXPECT_TRUE(f.usarZso.checked());
+                                 EXPECT_TRUE(f.mdes.checked());
+                                 EXPECT_EQ(f.Label1.caption(), "Entrada (Archivo ZSO):");
+                             }},
+                    OpenCase{"cso_chooses_cso_over_a_stored_zso", "juego.cso", true,
+                             [](TPrincipal& f, const std::string&) {
+                                 EXPECT_FALSE(f.usarZso.checked());
+                                 EXPECT_EQ(f.formatocso.caption(), "*.CSO");
+                                 EXPECT_TRUE(f.mdes.checked());
+                                 EXPECT_EQ(f.Label1.caption(), "Entrada (Archivo CSO):");
+                             },
+                             true},
+                    OpenCase{"dax_keeps_a_stored_zso", "juego.dax", false,
+                             [](TPrincipal& f, const std::string&) {
+                                 EXPECT_TRUE(f.usarZso.checked());
+                                 EXPECT_TRUE(f.mdes.checked());
+                                 EXPECT_EQ(f.mtrans.caption(), ".ZSO -> .DAX");
+                             },
+                             true},
                     OpenCase{"folder_of_images", "isos", true,
                              [](TPrincipal& f, const std::string& p) {
                                  auto in = [&](const char* name) {

@@ -17,6 +17,7 @@ constexpr const char* kDaxWithoutNc =
     "DAX sin áreas NC: se lee en ARK-4 y PS Vita solo si la ISO mide un múltiplo de 8192 bytes "
     "(si no, usa CSO); no se lee en PPSSPP ni PRO";
 constexpr const char* kCso = "CSO: se lee en PPSSPP, ARK-4, PS Vita y PRO";
+constexpr const char* kZso = "ZSO: sin comprobar en ARK-4, PS Vita y PRO; no se lee en PPSSPP";
 constexpr const char* kIso = "ISO: se lee en PPSSPP, ARK-4, PS Vita y PRO";
 
 class LoadLineTest : public testing::Test {
@@ -96,6 +97,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  f.mcom.click();
                              },
                              kDaxWithoutNc},
+                    LineCase{"comprimir_zso",
+                             [](TPrincipal& f) {
+                                 f.formatocso.click();
+                                 f.usarZso.click();
+                             },
+                             kZso},
+                    LineCase{"zso_to_dax",
+                             [](TPrincipal& f) {
+                                 f.usarZso.click();
+                                 f.mtrans.click();
+                             },
+                             kDaxWithNc},
+                    LineCase{"zso_given_up_for_cso",
+                             [](TPrincipal& f) {
+                                 f.formatocso.click();
+                                 f.usarZso.click();
+                                 f.usarZso.click();
+                             },
+                             kCso},
                     LineCase{"reset_to_defaults",
                              [](TPrincipal& f) {
                                  f.areasNC.click();
@@ -109,6 +129,13 @@ TEST_F(LoadLineTest, TheSettingsOfTheLastCloseAreToldAtStart) {
     std::ofstream(dir / "vortelcfg.ini") << "[CONFIGURACION]\r\nUsoNC=0\r\n";
     form.create("");
     EXPECT_EQ(line(), kDaxWithoutNc);
+}
+
+TEST_F(LoadLineTest, ZsoKeptFromTheLastCloseIsToldAtStart) {
+    std::ofstream(dir / "vortelcfg.ini")
+        << "[CONFIGURACION]\r\nFormatoDAX=0\r\nFormatoCSO=1\r\nUsarZSO=1\r\n";
+    form.create("");
+    EXPECT_EQ(line(), kZso);
 }
 
 TEST_F(LoadLineTest, ACommandLineDaxOpensOnTheIsoLine) {

@@ -33,14 +33,17 @@ struct StateRow {
     const char* label2;
     const char* borrar;
     const char* mtrans;
-    bool level;    // suiComboBox1 enabled
-    bool options;  // crealog, creaini and the three NC boxes enabled
+    bool level;        // suiComboBox1 enabled
+    bool options;      // crealog, creaini and the three NC boxes enabled
+    bool zso = false;  // "Usar ZSO" checked first
 };
 
 class StateTable : public ModeFieldsTest, public testing::WithParamInterface<StateRow> {};
 
 TEST_P(StateTable, EnteringTheStateSetsCaptionsAndControls) {
     const StateRow& row = GetParam();
+    if (row.zso)
+        form.usarZso.click();
     if (row.cso)
         form.formatocso.click();
     fillPaths();
@@ -91,6 +94,49 @@ INSTANTIATE_TEST_SUITE_P(
                     StateRow{"conversion_cso", true, Mode::Conversion, "Entrada (Archivo DAX):",
                              "Salida (Archivo CSO):", "Borrar .DAX", ".DAX -> .CSO", true, false}),
     [](const testing::TestParamInfo<StateRow>& param) { return std::string(param.param.name); });
+
+// The same six with "Usar ZSO": ZSO stands wherever CSO stood.
+INSTANTIATE_TEST_SUITE_P(
+    WithZso, StateTable,
+    testing::Values(
+        StateRow{"comprimir_dax", false, Mode::Comprimir, "Entrada (Archivo ISO):",
+                 "Salida (Archivo DAX):", "Borrar .ISO", ".ZSO -> .DAX", true, true, true},
+        StateRow{"comprimir_zso", true, Mode::Comprimir, "Entrada (Archivo ISO):",
+                 "Salida (Archivo ZSO):", "Borrar .ISO", ".DAX -> .ZSO", true, false, true},
+        StateRow{"descomprimir_dax", false, Mode::Descomprimir, "Entrada (Archivo DAX):",
+                 "Salida (Archivo ISO):", "Borrar .DAX", ".ZSO -> .DAX", false, false, true},
+        StateRow{"descomprimir_zso", true, Mode::Descomprimir, "Entrada (Archivo ZSO):",
+                 "Salida (Archivo ISO):", "Borrar .ZSO", ".DAX -> .ZSO", false, false, true},
+        StateRow{"conversion_dax", false, Mode::Conversion, "Entrada (Archivo ZSO):",
+                 "Salida (Archivo DAX):", "Borrar .ZSO", ".ZSO -> .DAX", true, true, true},
+        StateRow{"conversion_zso", true, Mode::Conversion, "Entrada (Archivo DAX):",
+                 "Salida (Archivo ZSO):", "Borrar .DAX", ".DAX -> .ZSO", true, false, true}),
+    [](const testing::TestParamInfo<StateRow>& param) { return std::string(param.param.name); });
+
+TEST_F(ModeFieldsTest, UsarZsoIsAChangeOfFormatThatMovesNoControl) {
+    form.formatocso.click();
+    form.mdes.click();
+    fillPaths();
+    const Bounds bounds = form.formatocso.bounds();
+    form.usarZso.click();
+    EXPECT_TRUE(form.usarZso.checked());
+    EXPECT_EQ(form.formatocso.caption(), "*.ZSO");
+    EXPECT_EQ(form.formatocso.bounds(), bounds);
+    EXPECT_EQ(form.format()->format, Format::Zso);
+    EXPECT_TRUE(form.mcom.checked()) << "back to Comprimir, as a change of format";
+    EXPECT_TRUE(pathsEmpty());
+    form.usarZso.click();
+    EXPECT_FALSE(form.usarZso.checked());
+    EXPECT_EQ(form.formatocso.caption(), "*.CSO");
+    EXPECT_EQ(form.format()->format, Format::Cso);
+    EXPECT_EQ(form.Label2.caption(), "Salida (Archivo CSO):");
+}
+
+TEST_F(ModeFieldsTest, TheMarkSetFromCodeRunsNothing) {
+    form.usarZso.setChecked(true);
+    EXPECT_EQ(form.formatocso.caption(), "*.CSO");
+    EXPECT_EQ(form.mtrans.caption(), ".CSO -> .DAX");
+}
 
 TEST_F(ModeFieldsTest, ClickingTheSelectedModeChangesNothing) {
     fillPaths();
@@ -202,12 +248,15 @@ struct PickerRow {
     const char* output;
     const char* log;
     const char* ini;
+    bool zso = false;  // "Usar ZSO" checked first
 };
 
 class InputPicker : public ModeFieldsTest, public testing::WithParamInterface<PickerRow> {};
 
 TEST_P(InputPicker, FillsTheFieldsItDerives) {
     const PickerRow& row = GetParam();
+    if (row.zso)
+        form.usarZso.click();
     if (row.cso)
         form.formatocso.click();
     if (row.mode == Mode::Descomprimir)
@@ -245,7 +294,16 @@ INSTANTIATE_TEST_SUITE_P(
                     PickerRow{"conversion_dax", false, Mode::Conversion, false, "OpenCISO",
                               "/psp/game.cso", "/psp/game.dax", "/psp/game.txt", "/psp/game.ini"},
                     PickerRow{"conversion_cso", true, Mode::Conversion, false, "DaxDialog",
-                              "/psp/game.dax", "/psp/game.cso", "", ""}),
+                              "/psp/game.dax", "/psp/game.cso", "", ""},
+                    PickerRow{"comprimir_zso", true, Mode::Comprimir, false, "IsoDialog",
+                              "/psp/game.iso", "/psp/game.zso", "", "", true},
+                    PickerRow{"descomprimir_zso", true, Mode::Descomprimir, false, "abrirZso",
+                              "/psp/game.zso", "/psp/game.iso", "", "", true},
+                    PickerRow{"conversion_from_zso", false, Mode::Conversion, false, "abrirZso",
+                              "/psp/game.zso", "/psp/game.dax", "/psp/game.txt", "/psp/game.ini",
+                              true},
+                    PickerRow{"conversion_to_zso", true, Mode::Conversion, false, "DaxDialog",
+                              "/psp/game.dax", "/psp/game.zso", "", "", true}),
     [](const testing::TestParamInfo<PickerRow>& param) { return std::string(param.param.name); });
 
 TEST_F(ModeFieldsTest, ACancelledPickerChangesNothing) {

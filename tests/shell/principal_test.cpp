@@ -113,6 +113,11 @@ TEST_F(PrincipalTest, MenusHoldTheirItemsInOrder) {
     EXPECT_EQ(captions(form.ConfigurarDAXZISOUSB1.items()),
               "&Activar|&Desactivar|-|&Comprobar Estado|");
     EXPECT_EQ(captions(form.Salida1.items()), "(*.&DAX)|(*.&ISO.DAX)|");
+    EXPECT_EQ(captions(form.Configuracion1.items()),
+              "Elegir Sonido de \"Al Terminar\"...|-|&Extension de Salida Formato DAX|"
+              "&Asociado a *.ISO, *.DAX y *.CSO|Usar &ZSO (LZ4) en lugar de CSO|-|"
+              "&Restablecer Valores por Defecto|");
+    EXPECT_FALSE(form.usarZso.checked());
     EXPECT_EQ(captions(form.Ayuda1.items()),
               "&Ayuda|A&ctualizar|-|&Web|&Lista de Compatibilidad|-|Acerca &de...|");
     EXPECT_EQ(captions(form.suiPopupMenu1.items()), "&Restaurar|-|&Salir|");
@@ -136,6 +141,7 @@ TEST_F(PrincipalTest, FileDialogsAsDescribed) {
         {form.DaxDialog, FileDialog::Kind::Open, "Seleccionar DAX...", "dax"},
         {form.IsoDialog, FileDialog::Kind::Open, "Seleccionar ISO...", "iso"},
         {form.OpenCISO, FileDialog::Kind::Open, "Seleccionar CISO...", ""},
+        {form.abrirZso, FileDialog::Kind::Open, "Seleccionar ZSO...", ""},
         {form.SaveDialog1, FileDialog::Kind::Save, "Guardar Log...", "txt"},
         {form.OpenLVT, FileDialog::Kind::Open, "Abrir Lista de Vortel Zaduvuv...", "lvt"},
         {form.SaveLVT, FileDialog::Kind::Save, "Guardar Lista de Vortel Zaduvuv...", "lvt"},
@@ -152,6 +158,7 @@ TEST_F(PrincipalTest, FileDialogsAsDescribed) {
     EXPECT_EQ(form.DaxDialog.filter(),
               "Archivos DAX (*.dax)|*.dax|Archivos ISO.DAX (*iso.dax)|*iso.dax|Todos los "
               "Archivos (*.*)|*.*");
+    EXPECT_EQ(form.abrirZso.filter(), "Archivos ZSO (*.zso)|*.zso|Todos los Archivos (*.*)|*.*");
     EXPECT_EQ(form.SaveLVT.fileName, "lista1");
     EXPECT_TRUE(form.OpenLVT.options().fileMustExist);
     EXPECT_TRUE(form.IniDialog.options().createPrompt);

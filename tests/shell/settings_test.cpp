@@ -32,12 +32,13 @@ class SettingsTest : public testing::Test {
 constexpr const char* kFullFile =
     "[CONFIGURACION]\r\nNivelCompresion=0\r\nUsoNC=1\r\nNCvideos=0\r\nNCaudio=0\r\nFrameNC=8192\r\n"
     "VerResumen=1\r\nMenuContextual=1\r\nExtensionDAX=1\r\nExtensionISODAX=0\r\nBorrarIso=0\r\n"
-    "ApagaWin=0\r\nFormatoDAX=1\r\nFormatoCSO=0\r\n[XTRAS]\r\nReproSoundFin=0\r\nSonidoFin=";
+    "ApagaWin=0\r\nFormatoDAX=1\r\nFormatoCSO=0\r\nUsarZSO=0\r\n[XTRAS]\r\nReproSoundFin=0\r\n"
+    "SonidoFin=";
 
 TEST_F(SettingsTest, FirstRunRegistersAndTheCloseWritesAFullFile) {
     form.create("");
     EXPECT_TRUE(form.Menucontextual1.checked());
-    EXPECT_EQ(system.shellNotifications, 4);
+    EXPECT_EQ(system.shellNotifications, 5);
     EXPECT_EQ(form.endSoundPath(), sound());
     form.close();
     EXPECT_EQ(readSettings(), std::string(kFullFile) + sound() + "\r\n");
@@ -117,6 +118,37 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_TRUE(f.formatocso.checked());
                      EXPECT_TRUE(f.mcom.checked());
                      EXPECT_TRUE(f.areasNC.checked());
+                     EXPECT_FALSE(f.areasNC.enabled());
+                     EXPECT_TRUE(f.Label5.enabled());
+                     EXPECT_TRUE(f.editframe.enabled());
+                 }},
+        LoadCase{"zso_with_cso", "[CONFIGURACION]\r\nFormatoCSO=1\r\nUsarZSO=1\r\n",
+                 [](TPrincipal& f) {
+                     EXPECT_TRUE(f.usarZso.checked());
+                     EXPECT_TRUE(f.formatocso.checked());
+                     EXPECT_EQ(f.formatocso.caption(), "*.ZSO");
+                     EXPECT_EQ(f.Label2.caption(), "Salida (Archivo ZSO):");
+                     EXPECT_EQ(f.mtrans.caption(), ".DAX -> .ZSO");
+                 }},
+        LoadCase{"zso_with_dax", "[CONFIGURACION]\r\nUsarZSO=1\r\n",
+                 [](TPrincipal& f) {
+                     EXPECT_TRUE(f.formatodax.checked());
+                     EXPECT_EQ(f.formatocso.caption(), "*.ZSO");
+                     EXPECT_EQ(f.Label2.caption(), "Salida (Archivo DAX):");
+                     EXPECT_EQ(f.mtrans.caption(), ".ZSO -> .DAX");
+                 }},
+        LoadCase{"zso_with_both_formats_off",
+                 "[CONFIGURACION]\r\nFormatoDAX=0\r\nFormatoCSO=0\r\nUsarZSO=1\r\n",
+                 [](TPrincipal& f) {
+                     EXPECT_FALSE(f.formatocso.checked());
+                     EXPECT_EQ(f.formatocso.caption(), "*.ZSO");
+                     EXPECT_EQ(f.Label2.caption(), "Salida (Archivo DAX):");
+                     EXPECT_EQ(f.mtrans.caption(), ".ZSO -> .DAX");
+                 }},
+        LoadCase{"zso_then_nc_chain",
+                 "[CONFIGURACION]\r\nFormatoCSO=1\r\nUsoNC=0\r\nNCvideos=1\r\nUsarZSO=1\r\n",
+                 [](TPrincipal& f) {
+                     EXPECT_EQ(f.Label2.caption(), "Salida (Archivo ZSO):");
                      EXPECT_FALSE(f.areasNC.enabled());
                      EXPECT_TRUE(f.Label5.enabled());
                      EXPECT_TRUE(f.editframe.enabled());
@@ -273,6 +305,25 @@ TEST_F(SettingsTest, InputsAndOutputsKeepTheirOwnFolders) {
     EXPECT_EQ(host.fileDialogs.back().initialFolder, "/juegos/");
     form.SpeedButton2.click();
     EXPECT_EQ(host.fileDialogs.back().initialFolder, "/comprimidos/");
+}
+
+TEST_F(SettingsTest, TheZsoChoiceIsKeptAcrossARestartAndTheReset) {
+    form.create("");
+    form.usarZso.click();
+    form.formatocso.click();
+    form.Restablecervalorespordefecto1.click();
+    EXPECT_TRUE(form.usarZso.checked()) << "the reset leaves the format";
+    form.close();
+    EXPECT_NE(readSettings().find("FormatoCSO=1\r\nUsarZSO=1\r\n"), std::string::npos)
+        << readSettings();
+
+    TPrincipal again(host, system);
+    again.create("");
+    EXPECT_TRUE(again.usarZso.checked());
+    EXPECT_EQ(again.formatocso.caption(), "*.ZSO");
+    EXPECT_EQ(again.Label2.caption(), "Salida (Archivo ZSO):");
+    ASSERT_NE(again.format(), nullptr);
+    EXPECT_EQ(again.format()->format, Format::Zso);
 }
 
 TEST_F(SettingsTest, ResetInComprimirKeepsThePaths) {

@@ -42,12 +42,10 @@ int main(int argc, char** argv) {
         return contentOf(arguments[1]) == contentOf(arguments[2]) ? 0 : 4;
     }
     std::size_t first = 0;
-    if (name.rfind("ciso", 0) == 0) {
-        first = 1;  // the level comes first
-    } else {
-        while (first < arguments.size() && arguments[first].rfind("-", 0) == 0)
-            ++first;
-    }
+    while (first < arguments.size() && arguments[first].rfind("-", 0) == 0)
+        ++first;
+    if (name.rfind("ciso", 0) == 0)
+        ++first;  // the level comes after the options
     if (first + 1 >= arguments.size())
         return 1;
     std::error_code error;

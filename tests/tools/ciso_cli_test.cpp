@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCall{"bad_threads", {"--threads", "0", "9", "@juego.iso", "@out.cso"}, 1, "--threads"},
         BadCall{"missing_input", {"9", "@nada.iso", "@out.cso"}, 2, "nada.iso: cannot open"},
         BadCall{"input_not_a_cso", {"0", "@juego.iso", "@out.iso"}, 2, "not a CSO image"},
+        BadCall{"zso_with_info", {"--zso", "--info", "@juego.iso"}, 1, "--zso does not go with"},
+        BadCall{"zso_level_over_nine", {"--zso", "10", "@juego.iso", "@out.zso"}, 1, "not '10'"},
         BadCall{"same_file", {"9", "@juego.iso", "@juego.iso"}, 1, "same file"},
         BadCall{"same_file_other_spelling", {"9", "@juego.iso", "@./juego.iso"}, 1, "same file"},
         BadCall{"output_folder_missing",
@@ -169,6 +171,37 @@ TEST_F(CisoCli, RoundTripsARealIsoFileSystem) {
         ASSERT_EQ(ciso({level, at("disco.iso"), at("disco.cso")}).exitCode, 0);
         ASSERT_EQ(ciso({"0", at("disco.cso"), at("disco2.iso")}).exitCode, 0);
         EXPECT_EQ(readFile(dir / "disco2.iso"), readFile(dir / "disco.iso")) << level;
+    }
+}
+
+TEST_F(CisoCli, ZsoRoundTripsARealIsoFileSystemAtEveryLevel) {
+    fs::path tree = dir / "arbol";
+    fs::create_directories(tree / "PSP_GAME" / "USRDIR");
+    writeFile(tree / "PSP_GAME" / "PARAM.SFO", textBytes(700, 26));
+    writeFile(tree / "PSP_GAME" / "USRDIR" / "BOOT.BIN", codeBytes(400000, 27));
+    writeFile(tree / "PSP_GAME" / "USRDIR" / "DATA.BIN", textBytes(300000, 28));
+    writeFile(tree / "PSP_GAME" / "USRDIR" / "MOVIE.PMF", randomBytes(200000, 29));
+    makeIsoImage(tree, dir / "disco.iso");
+    for (const char* level : {"1", "5", "9"}) {
+        ASSERT_EQ(ciso({"--zso", level, at("disco.iso"), at("disco.zso")}).exitCode, 0);
+        const auto zso = readFile(dir / "disco.zso");
+        EXPECT_TRUE(std::equal(zso.begin(), zso.begin() + 4, "ZISO")) << level;
+        ASSERT_EQ(ciso({"0", at("disco.zso"), at("disco2.iso")}).exitCode, 0);
+        EXPECT_EQ(readFile(dir / "disco2.iso"), readFile(dir / "disco.iso")) << level;
+    }
+}
+
+// What is written is what the command line asks for, never guessed from a name.
+TEST_F(CisoCli, TheFormatFollowsTheOptionNotTheOutputsName) {
+    ASSERT_EQ(ciso({"--zso", "9", at("juego.iso"), at("zso.cso")}).exitCode, 0);
+    ASSERT_EQ(ciso({"9", at("juego.iso"), at("cso.zso")}).exitCode, 0);
+    const auto zso = readFile(dir / "zso.cso");
+    const auto cso = readFile(dir / "cso.zso");
+    EXPECT_TRUE(std::equal(zso.begin(), zso.begin() + 4, "ZISO"));
+    EXPECT_TRUE(std::equal(cso.begin(), cso.begin() + 4, "CISO"));
+    for (const char* name : {"zso.cso", "cso.zso"}) {
+        ASSERT_EQ(ciso({"0", at(name), at("vuelta.iso")}).exitCode, 0) << name;
+        EXPECT_EQ(readFile(dir / "vuelta.iso"), iso) << name;
     }
 }
 

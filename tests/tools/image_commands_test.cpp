@@ -42,7 +42,7 @@ std::uint64_t daxFrameAt(const Bytes& dax, std::size_t frame) {
 }
 
 // A folder with the image as juego.iso, juego.cso (level 9), juego.dax (NC frames 5 and 6),
-// liso.dax (no NC area) and juego.zso (only a ZSO header).
+// liso.dax (no NC area) and juego.zso (level 9).
 class ImageFolder : public testing::Test {
   protected:
     void SetUp() override {
@@ -51,9 +51,7 @@ class ImageFolder : public testing::Test {
         ASSERT_EQ(tool("ciso", {"9", "@juego.iso", "@juego.cso"}).exitCode, 0);
         ASSERT_EQ(tool("daxcr", {"-a", "@juego.iso", "@juego.dax"}).exitCode, 0);
         ASSERT_EQ(tool("daxcr", {"@juego.iso", "@liso.dax"}).exitCode, 0);
-        Bytes zso = {'Z', 'I', 'S', 'O', 0x18, 0, 0, 0};
-        zso.resize(64, 0);
-        writeFile(dir / "juego.zso", zso);
+        ASSERT_EQ(tool("ciso", {"--zso", "9", "@juego.iso", "@juego.zso"}).exitCode, 0);
     }
     // "@x" stands for the file x in the folder.
     RunResult tool(const char* name, const std::vector<std::string>& words) {
@@ -108,6 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
                 "ciso",
                 {"9", "@juego.zso", "@otro.cso"},
                 "juego.zso: this is a ZSO image, not an ISO image; decompress it first"},
+        Refused{"ciso_zso_given_zso",
+                "ciso",
+                {"--zso", "9", "@juego.zso", "@otro.zso"},
+                "juego.zso: this is a ZSO image already; to compress it again, decompress it "
+                "first"},
+        Refused{"ciso_zso_given_cso",
+                "ciso",
+                {"--zso", "9", "@juego.cso", "@otro.zso"},
+                "juego.cso: this is a CSO image, not an ISO image; decompress it first"},
+        Refused{"ciso_zso_given_dax",
+                "ciso",
+                {"--zso", "9", "@juego.dax", "@otro.zso"},
+                "juego.dax: this is a DAX image, not an ISO image; use the conversion DAX -> "
+                "ZSO, or decompress it first"},
         Refused{"daxcr_given_dax",
                 "daxcr",
                 {"-l9", "@juego.dax", "@otro.dax"},
@@ -120,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"daxcr_given_zso",
                 "daxcr",
                 {"@juego.zso", "@otro.dax", "@otro.txt"},
-                "this is a ZSO image"}),
+                "juego.zso: this is a ZSO image, not an ISO image; use the conversion ZSO -> "
+                "DAX, or decompress it first"}),
     byName);
 
 // The image's last frame as a peer stores it: compressed from a whole frame, zeros past the
@@ -239,6 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "bytes); " +
                       kOlderFirmware + "; " + kHardware},
                  {"not read whole"}},
+        InfoCase{
+            "zso",
+            "daxcr",
+            "juego.zso",
+            {"format: ZSO version 1", "block size: 2048 bytes", "blocks: 41, 8 stored",
+             "index shift: 0", "not read by: PPSSPP (no ZSO); firmware older than PRO (no ZSO)",
+             "not checked: ARK-4 and Adrenaline (its code reads ZSO, but was not run on "
+             "these images); PRO (its code reads ZSO, but was not run on these images); "
+             "PSP and PS Vita hardware (nothing was run)"},
+            {"read by"}},
         InfoCase{"dax_with_nc_areas",
                  "ciso",
                  "juego.dax",
@@ -307,22 +330,21 @@ TEST_P(DamagedImageInfo, EndsWithCodeTwoAndTheFirstInconsistency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedImageInfo,
-    testing::Values(DamagedInfo{"cso_garbage_block", "juego.cso",
-                                [](Bytes& c) {
-                                    auto at = csoBlockAt(c, 30);
-                                    std::fill_n(c.begin() + static_cast<std::ptrdiff_t>(at), 6,
-                                                0xff);
-                                },
-                                "corrupt CSO image: block 30 does not inflate to 2048 bytes"},
-                    DamagedInfo{
-                        "cso_size_field", "juego.cso",
-                        [](Bytes& c) { image::writeU64(std::span(c).subspan(8), 2048 * 3); },
-                        "corrupt CSO image: the size field does not match the index"},
-                    DamagedInfo{"dax_bad_checksum", "juego.dax",
-                                [](Bytes& d) { d[daxFrameAt(d, 8) - 1] ^= 0x40; },
-                                "corrupt DAX image: frame 7 does not inflate to 8192 bytes"},
-                    DamagedInfo{"zso", "juego.zso", [](Bytes&) {},
-                                "a ZSO image, which these tools do not read"}),
+    testing::Values(
+        DamagedInfo{"cso_garbage_block", "juego.cso",
+                    [](Bytes& c) {
+                        auto at = csoBlockAt(c, 30);
+                        std::fill_n(c.begin() + static_cast<std::ptrdiff_t>(at), 6, 0xff);
+                    },
+                    "corrupt CSO image: block 30 does not inflate to 2048 bytes"},
+        DamagedInfo{"cso_size_field", "juego.cso",
+                    [](Bytes& c) { image::writeU64(std::span(c).subspan(8), 2048 * 3); },
+                    "corrupt CSO image: the size field does not match the index"},
+        DamagedInfo{"dax_bad_checksum", "juego.dax",
+                    [](Bytes& d) { d[daxFrameAt(d, 8) - 1] ^= 0x40; },
+                    "corrupt DAX image: frame 7 does not inflate to 8192 bytes"},
+        DamagedInfo{"zso_garbage_block", "juego.zso", [](Bytes& z) { garbleCsoBlock(z, 30); },
+                    "corrupt ZSO image: block 30 does not decode to 2048 bytes"}),
     byName);
 
 TEST_F(ImageFolder, APeersPaddedLastFrameDecompressesAndComparesAsTheImage) {
@@ -376,7 +398,10 @@ const CompareCase kCompareCases[] = {
     {"sizes_differ", "juego.iso", "otro", "juego.iso", [](Bytes& b) { b.push_back(0); }, 4,
      "differ: images of 82020 and 82021 bytes"},
     {"missing_file", "juego.iso", "nada.cso", nullptr, {}, 2, "nada.cso: cannot open"},
-    {"zso", "juego.zso", "juego.iso", nullptr, {}, 2, "juego.zso: a ZSO image"},
+    {"zso_and_iso", "juego.zso", "juego.iso", nullptr, {}, 0, "hold the same image, 82020 bytes"},
+    {"dax_and_zso", "juego.dax", "juego.zso", nullptr, {}, 0, "hold the same image"},
+    {"zso_stored_byte_changed", "otro", "juego.cso", "juego.zso",
+     [](Bytes& z) { z[csoBlockAt(z, 22) + 17] ^= 1; }, 4, "differ at byte 45073"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CompareImages, testing::ValuesIn(kCompareCases), byName);

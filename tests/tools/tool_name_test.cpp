@@ -61,12 +61,13 @@ TEST_P(StartedByALink, SaysTheLinksName) {
 INSTANTIATE_TEST_SUITE_P(
     Table, StartedByALink,
     testing::Values(
-        NameCase{"ciso_without_files",
-                 "ciso",
-                 {},
-                 1,
-                 {"vortel-ciso: expected LEVEL IN OUT\n", "usage: vortel-ciso [--threads N]",
-                  "\n       vortel-ciso --info IMAGE\n"}},
+        NameCase{
+            "ciso_without_files",
+            "ciso",
+            {},
+            1,
+            {"vortel-ciso: expected LEVEL IN OUT\n", "usage: vortel-ciso [--zso] [--threads N]",
+             "\n       vortel-ciso --info IMAGE\n"}},
         NameCase{"ciso_help", "ciso", {"--help"}, 0, {"usage: vortel-ciso "}},
         NameCase{"ciso_version", "ciso", {"--version"}, 0, {"vortel-ciso (Vortel Zaduvuv) "}},
         NameCase{"ciso_missing_input",

@@ -1,8 +1,10 @@
 // Measures the tools on a generated PSP-like image: speed against one-thread zlib, two workers
 // against one and where the workers' time goes, output sizes against one-trial zlib-9, the
 // cost of --compare next to a compression, and peak memory, the decoder's for CSO block sizes
-// from 2 KiB to 1 MiB included. Not a test: it prints figures. Every step runs once a round,
-// the rounds one after another, and the figures are the medians of the rounds.
+// from 2 KiB to 1 MiB included; for ZSO, its size against one-trial LZ4-HC, two workers
+// against one, and its decompression against CSO's. Not a test: it prints figures. Every step
+// runs once a round, the rounds one after another, and the figures are the medians of the
+// rounds.
 // usage: image_bench [--size MiB] [--level N] [--repeat N] [--keep DIR]
 #include <unistd.h>
 
@@ -15,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "image/lz4_codec.h"
+#include "lz4_baseline.h"
 #include "measured_run.h"
 #include "psp_like_image.h"
 #include "stage_split.h"
@@ -146,7 +150,7 @@ void printDecoderMemory(const fs::path& image, const fs::path& work, const fs::p
 // The steps of one format, by their place in the plan.
 struct Format {
     const char* name;
-    std::size_t deflateBase, one, all, compare, splitOne, splitAll;
+    std::size_t deflateBase, one, all, decompress, compare, splitOne, splitAll;
     std::vector<fs::path> decoded;  // the images its decompressions wrote
 
     bool exact(const fs::path& image) const {
@@ -176,7 +180,7 @@ class Plan {
                const std::vector<std::string>& ncOptions) {
         const std::string ext = name == std::string("CSO") ? "cso" : "dax";
         const std::string yardstick = std::string(name) + " baseline zlib ";
-        Format f{name, 0, 0, 0, 0, 0, 0, {}};
+        Format f{name, 0, 0, 0, 0, 0, 0, 0, {}};
         f.deflateBase = step(yardstick + "deflate, 1 thread",
                              {self_, "--baseline-deflate", in_, level_, ext}, {}, steps.size());
         const fs::path one = work_ / ("one." + ext), all = work_ / ("all." + ext);
@@ -194,6 +198,7 @@ class Plan {
         const std::size_t inflateBase =
             step(yardstick + "inflate, 1 thread", {self_, "--baseline-inflate", all, ext}, {},
                  steps.size());
+        f.decompress = steps.size();
         for (const fs::path& output : outputs) {
             f.decoded.push_back(output.string() + ".iso");
             step(std::string(tool) + " decompress " + output.filename().string() + ", " + workers_ +
@@ -206,6 +211,26 @@ class Plan {
                  command("ciso", {}, {"--compare"}, {outputs.back(), in_}), {}, inflateBase);
         f.splitOne = split(tool, "1", f.deflateBase);
         f.splitAll = split(tool, workers_, f.deflateBase);
+        return f;
+    }
+
+    // ZSO: against one-trial LZ4-HC for its size, and its decompression against CSO's.
+    Format addZso(const Format& cso) {
+        Format f{"ZSO", 0, 0, 0, 0, 0, 0, 0, {}};
+        f.deflateBase = step("ZSO baseline LZ4-HC, 1 thread",
+                             {self_, "--baseline-lz4", in_, level_}, {}, steps.size());
+        const fs::path one = work_ / "one.zso", all = work_ / "all.zso";
+        f.one = step("ciso --zso compress, 1 worker",
+                     command("ciso", {"--threads", "1", "--zso"}, {level_}, {in_, one}), one,
+                     f.deflateBase);
+        f.all = step("ciso --zso compress, " + workers_ + " workers",
+                     command("ciso", {"--zso"}, {level_}, {in_, all}), all, f.deflateBase);
+        f.decoded.push_back(all.string() + ".iso");
+        f.decompress = step("ciso decompress all.zso, " + workers_ + " workers",
+                            command("ciso", {}, {"0"}, {all, f.decoded.back()}), f.decoded.back(),
+                            cso.decompress);
+        f.compare = step("ciso --compare all.zso ISO",
+                         command("ciso", {}, {"--compare"}, {all, in_}), {}, cso.decompress);
         return f;
     }
 
@@ -249,6 +274,11 @@ int main(int argc, char** argv) {
                                          argv[2], std::stoi(argv[3]), dax)));
         return 0;
     }
+    if (argc == 4 && std::string(argv[1]) == "--baseline-lz4") {
+        std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(
+                                         vz::bench::baselineLz4(argv[2], std::stoi(argv[3]))));
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--baseline-inflate") {
         bool dax = std::string(argv[3]) == "dax";
         std::printf("OUTPUT %llu\n",
@@ -260,16 +290,27 @@ int main(int argc, char** argv) {
     int level = 9;
     int repeats = 3;
     fs::path keep;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string option = argv[i];
-        if (option == "--size")
+    // Anything else ends here: a whole measurement started by mistake (a step this program
+    // runs of itself, with arguments an older build of it wrote) would run for an hour.
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "image_bench: %s needs a value\n", option.c_str());
+            return 1;
+        }
+        if (option == "--size") {
             size = std::stoull(argv[i + 1]);
-        if (option == "--level")
+        } else if (option == "--level") {
             level = std::stoi(argv[i + 1]);
-        if (option == "--keep")
+        } else if (option == "--keep") {
             keep = argv[i + 1];
-        if (option == "--repeat")
+        } else if (option == "--repeat") {
             repeats = std::max(1, std::stoi(argv[i + 1]));
+        } else {
+            std::fprintf(stderr,
+                         "usage: image_bench [--size MiB] [--level N] [--repeat N] [--keep DIR]\n");
+            return 1;
+        }
     }
     const fs::path self = fs::canonical("/proc/self/exe");
     const fs::path tools = self.parent_path().parent_path() / "bin" / "kvt";
@@ -289,6 +330,7 @@ int main(int argc, char** argv) {
     std::vector<Step>& steps = plan.steps;
     const Format cso = plan.add("ciso", "CSO", {lv}, {"0"}, {});
     const Format dax = plan.add("daxcr", "DAX", {"-l" + lv}, {"-d"}, {"-a8192", "-v", "-s"});
+    const Format zso = plan.addZso(cso);
     runRounds(steps, repeats);
     std::printf("%-40s %14s  %6s  %13s  %6s  %11s\n", "step", "speed", "ratio", "output", "size",
                 "memory");
@@ -296,9 +338,13 @@ int main(int argc, char** argv) {
         if (step.label.rfind("split", 0) != 0)
             printRow(step, steps, imageBytes);
     }
-    std::printf("\n%s workers against 1 (median of the rounds' ratios): ciso %.2f, daxcr %.2f\n",
-                all.c_str(), medianRatio(steps[cso.one], steps[cso.all]),
-                medianRatio(steps[dax.one], steps[dax.all]));
+    std::printf(
+        "\n%s workers against 1 (median of the rounds' ratios): ciso %.2f, daxcr %.2f, "
+        "ciso --zso %.2f\n",
+        all.c_str(), medianRatio(steps[cso.one], steps[cso.all]),
+        medianRatio(steps[dax.one], steps[dax.all]), medianRatio(steps[zso.one], steps[zso.all]));
+    std::printf("ZSO decompression against CSO's: %.2f times as fast\n",
+                medianRatio(steps[cso.decompress], steps[zso.decompress]));
     std::printf("where the workers' time goes (the tools' code in this process):\n");
     for (const Format* format : {&cso, &dax}) {
         printSplit(steps[format->splitOne]);
@@ -307,12 +353,15 @@ int main(int argc, char** argv) {
     std::printf("--compare as a share of the compression it checks: CSO %.1f%%, DAX %.1f%%\n",
                 100 * medianRatio(steps[cso.compare], steps[cso.all]),
                 100 * medianRatio(steps[dax.compare], steps[dax.all]));
-    for (const Format* format : {&cso, &dax}) {
+    for (const Format* format : {&cso, &dax, &zso}) {
         auto bytes = [&](std::size_t step) { return steps[step].rounds.front().outputBytes; };
+        const std::string yardstick =
+            format == &zso ? "one-trial LZ4-HC level " + std::to_string(vz::image::lz4Level(level))
+                           : "one-trial zlib-" + lv + " at memory level 9";
         std::printf(
-            "%s size against one-trial zlib-%d at memory level 9: %llu, baseline %llu (%s); "
+            "%s size against %s: %llu, baseline %llu (%s); "
             "1 and %s workers identical: %s; round trips exact: %s\n",
-            format->name, level, static_cast<unsigned long long>(bytes(format->all)),
+            format->name, yardstick.c_str(), static_cast<unsigned long long>(bytes(format->all)),
             static_cast<unsigned long long>(bytes(format->deflateBase)),
             bytes(format->all) == bytes(format->deflateBase) ? "equal" : "DIFFERENT", all.c_str(),
             sameContent(steps[format->one].output, steps[format->all].output) ? "yes" : "NO",

@@ -1,4 +1,5 @@
-// ciso LEVEL IN OUT: level 1-9 compresses an ISO image into a CSO image, 0 decompresses.
+// ciso [--zso] LEVEL IN OUT: level 1-9 compresses an ISO image into a CSO image (with --zso a
+// ZSO image), 0 decompresses either.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -26,11 +27,13 @@ using namespace vz::cli;
 
 const std::string kUsage =
     std::string(
-        "usage: $0 [--threads N] [--quiet] [--progress] [-f] [--] LEVEL IN OUT\n"
+        "usage: $0 [--zso] [--threads N] [--quiet] [--progress] [-f] [--] LEVEL IN OUT\n"
         "       $0 [--threads N] [--quiet] [--progress] --compare FILE1 FILE2\n"
         "       $0 --info IMAGE\n"
         "  LEVEL 1-9  compress the ISO image IN into the CSO image OUT (zlib level)\n"
-        "  LEVEL 0    decompress the CSO image IN into the ISO image OUT\n"
+        "  LEVEL 0    decompress the CSO or ZSO image IN into the ISO image OUT\n"
+        "  --zso      write a ZSO image (LZ4 blocks, level 9 the smallest) instead of CSO,\n"
+        "             whatever OUT is called; LEVEL 0 reads either by its signature\n"
         "  options go before LEVEL; everything after it is a file\n") +
     kCommonHelp +
     "readers, measured by running each reader's own code on a PC (--info IMAGE names them for\n"
@@ -38,9 +41,10 @@ const std::string kUsage =
     "  ARK-4 and Adrenaline, PRO and the custom firmwares' Python converter. A partial last\n"
     "  sector is not read by PPSSPP, PRO's menu nor the converter (compressing warns of it);\n"
     "  blocks over 8 KiB not by ARK-4's menu. Not checked: PSP and PS Vita hardware, firmware\n"
-    "  older than PRO.\n";
+    "  older than PRO. ZSO (--zso) is for ARK-4, Adrenaline and PRO, where it loads faster\n"
+    "  than CSO; its readers were not run on our images, and PPSSPP does not read it.\n";
 
-void convert(const std::string& name, const CommandLine& command) {
+void convert(const std::string& name, const CommandLine& command, CsoCodec codec) {
     if (command.files.size() != 3)
         throw usageError("expected LEVEL IN OUT\n" + helpText(name, kUsage));
     const std::string& level = command.files[0];
@@ -52,14 +56,15 @@ void convert(const std::string& name, const CommandLine& command) {
 
     FileSource source(input);
     if (level != "0")
-        refuseCompressedInput(source, ImageKind::Cso);
+        refuseCompressedInput(source, codec == CsoCodec::Lz4 ? ImageKind::Zso : ImageKind::Cso);
     refuseSameFile(input, output);
     confirmOverwrite(output, command.common);
     // Timed from here: waiting for an answer is no part of the conversion.
     auto started = std::chrono::steady_clock::now();
     Progress progress(progressMode(command.common));
     progress.start(source.size());
-    if (level != "0") {
+    // The readers it names were run on CSO only.
+    if (level != "0" && codec == CsoCodec::Deflate) {
         const std::string warning = partialSectorWarning(input, source.size());
         if (!warning.empty())
             progress.warn(name.c_str(), "partial-sector", warning, command.common.quiet);
@@ -70,8 +75,9 @@ void convert(const std::string& name, const CommandLine& command) {
     options.progress = [&](std::uint64_t done, std::uint64_t total) {
         progress.update(done, total);
     };
-    ConversionStats stats = level == "0" ? decompressCso(source, sink, options)
-                                         : compressToCso(source, sink, level[0] - '0', options);
+    ConversionStats stats = level == "0"
+                                ? decompressCso(source, sink, options)
+                                : compressToCso(source, sink, level[0] - '0', options, codec);
     sink.commit();
     progress.finish();
     double seconds =
@@ -81,9 +87,17 @@ void convert(const std::string& name, const CommandLine& command) {
 }
 
 void run(const std::string& name, const std::vector<std::string>& arguments) {
-    CommandLine command = parseCommandLine(arguments, [](const std::string&) { return false; });
+    CsoCodec codec = CsoCodec::Deflate;
+    CommandLine command = parseCommandLine(arguments, [&](const std::string& argument) {
+        if (argument != "--zso")
+            return false;
+        codec = CsoCodec::Lz4;
+        return true;
+    });
+    if (codec == CsoCodec::Lz4 && command.action != Action::Convert)
+        throw usageError("--zso does not go with --compare, --info, --help or --version");
     if (!runSharedAction(name.c_str(), command, helpText(name, kUsage)))
-        convert(name, command);
+        convert(name, command, codec);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ unsigned long long wide(std::uint64_t value) {
 compat::ImageShape shapeOf(const ImageInfo& info) {
     compat::ImageShape shape;
     shape.format = info.kind == ImageKind::Cso   ? compat::ImageFormat::Cso
+                   : info.kind == ImageKind::Zso ? compat::ImageFormat::Zso
                    : info.kind == ImageKind::Dax ? compat::ImageFormat::Dax
                                                  : compat::ImageFormat::Iso;
     shape.blockSize = info.blockSize;
@@ -85,7 +86,7 @@ std::string imageInfoText(const std::string& file, const ImageInfo& info) {
                  mebibytes(info.imageSize).c_str());
     text += line("file size: %llu bytes (%s), %.1f%% of the image\n", wide(info.fileSize),
                  mebibytes(info.fileSize).c_str(), percentOf(info.fileSize, info.imageSize));
-    if (info.kind == ImageKind::Cso) {
+    if (info.kind == ImageKind::Cso || info.kind == ImageKind::Zso) {
         text += line("block size: %u bytes\n", info.blockSize);
         text += line("blocks: %llu, %llu stored\n", wide(info.blocks), wide(info.rawBlocks));
         text += line("index shift: %u\n", info.indexShift);

@@ -43,12 +43,10 @@ const char* kindName(ImageKind kind) {
 std::unique_ptr<ImageReader> openImage(ByteSource& file) {
     switch (identifyImage(file)) {
         case ImageKind::Cso:
+        case ImageKind::Zso:
             return std::make_unique<CsoReader>(file);
         case ImageKind::Dax:
             return std::make_unique<DaxReader>(file);
-        case ImageKind::Zso:
-            throw inputError(file.name(), "a ZSO image, which these tools do not read",
-                             Failure::Unsupported, "ZSO");
         case ImageKind::Plain:
             break;
     }
@@ -64,9 +62,9 @@ void refuseCompressedInput(ByteSource& file, ImageKind target) {
         throw inputError(file.name(), what + " already; to compress it again, decompress it first",
                          Failure::AlreadyCompressed, kindName(kind));
     }
-    if (kind == ImageKind::Zso) {
-        throw inputError(file.name(),
-                         what + ", not an ISO image; decompress it first with a ZSO tool",
+    // The window converts between DAX and the other two, not between CSO and ZSO.
+    if (kind != ImageKind::Dax && target != ImageKind::Dax) {
+        throw inputError(file.name(), what + ", not an ISO image; decompress it first",
                          Failure::NotIso, kindName(kind));
     }
     throw inputError(file.name(),

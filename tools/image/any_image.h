@@ -8,14 +8,13 @@
 
 namespace vz::image {
 
-// ZSO is only recognised, to say what it is.
 enum class ImageKind { Plain, Cso, Zso, Dax };
 
 // By the signature at the start of the file; anything else is a plain image.
 ImageKind identifyImage(ByteSource& file);
 const char* kindName(ImageKind kind);  // "ISO", "CSO", "ZSO", "DAX"
 
-// A reader for an ISO, CSO or DAX image, its header checked; a ZSO image is an input error.
+// A reader for an ISO, CSO, ZSO or DAX image, its header checked.
 std::unique_ptr<ImageReader> openImage(ByteSource& file);
 
 // An image to be compressed into `target` must be a plain one: compressing a compressed image

@@ -71,8 +71,8 @@ Comparison compareImages(const ImageReader& first, const ImageReader& second,
             if (pair.error)
                 return;
             try {
-                decodeBatch(first, pair.first, codecs);
-                decodeBatch(second, pair.second, codecs);
+                decodeBatch(first, pair.first, codecs, 1);
+                decodeBatch(second, pair.second, codecs, 1);
                 pair.difference = firstDifference(pair.first, pair.second);
             } catch (...) {
                 pair.error = std::current_exception();

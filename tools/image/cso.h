@@ -1,4 +1,5 @@
-// CSO v1 images: a header, an index of block positions, and raw-deflate or stored blocks.
+// CSO v1 images: a header, an index of block positions, and raw-deflate or stored blocks. ZSO
+// images are the same with LZ4 blocks in place of the deflate streams.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ inline constexpr std::uint32_t kCsoBlockSize = 2048;
 inline constexpr std::uint32_t kCsoStoredFlag = 0x80000000u;
 inline constexpr unsigned kCsoMaxShift = 20;
 inline constexpr std::uint32_t kCsoMaxBlockSize = 1u << 20;
+
+// What compresses the blocks: deflate makes a CSO image, LZ4 a ZSO image.
+enum class CsoCodec { Deflate, Lz4 };
 
 struct CsoHeader {
     std::uint64_t uncompressedSize = 0;
@@ -37,7 +41,8 @@ unsigned csoIndexShift(std::uint64_t uncompressedSize);
 
 class CsoReader : public PackedReader {
   public:
-    // Reads and checks the header and the index bounds; any inconsistency is an input error.
+    // A CSO or a ZSO image, by its signature. Reads and checks the header and the index
+    // bounds; any inconsistency is an input error.
     explicit CsoReader(ByteSource& cso);
     std::uint64_t size() const override { return header_.uncompressedSize; }
     std::uint32_t blockSize() const override { return header_.blockSize; }
@@ -52,7 +57,8 @@ class CsoReader : public PackedReader {
 
 class CsoWriter : public ImageWriter {
   public:
-    CsoWriter(ByteSink& sink, int level) : sink_(sink), level_(level) {}
+    CsoWriter(ByteSink& sink, int level, CsoCodec codec)
+        : sink_(sink), level_(level), codec_(codec) {}
     std::uint32_t blockSize() const override { return kCsoBlockSize; }
     void begin(std::uint64_t imageSize) override;
     void encode(ImageBatch& batch, WorkerCodecs& codecs) const override;
@@ -67,6 +73,7 @@ class CsoWriter : public ImageWriter {
 
     ByteSink& sink_;
     int level_;
+    CsoCodec codec_;
     unsigned shift_ = 0;
     std::size_t maxCompressed_ = 0;  // a compressed block must end, padded, before 2048
     std::vector<std::uint8_t> zeros_;
@@ -76,7 +83,8 @@ class CsoWriter : public ImageWriter {
 };
 
 ConversionStats compressToCso(ByteSource& iso, ByteSink& cso, int level,
-                              const ConversionOptions& options);
+                              const ConversionOptions& options, CsoCodec codec = CsoCodec::Deflate);
+// A CSO or a ZSO image, by its signature.
 ConversionStats decompressCso(ByteSource& cso, ByteSink& iso, const ConversionOptions& options);
 
 }  // namespace vz::image

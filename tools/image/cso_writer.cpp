@@ -32,7 +32,7 @@ void CsoWriter::begin(std::uint64_t imageSize) {
     counts_.blocks = blocks;
 
     std::array<std::uint8_t, kCsoHeaderSize> header{};
-    std::copy_n("CISO", 4, header.begin());
+    std::copy_n(codec_ == CsoCodec::Lz4 ? "ZISO" : "CISO", 4, header.begin());
     writeU32(std::span(header).subspan(4), kCsoHeaderSize);
     writeU64(std::span(header).subspan(8), imageSize);
     writeU32(std::span(header).subspan(16), kCsoBlockSize);
@@ -54,12 +54,14 @@ void CsoWriter::encode(ImageBatch& batch, WorkerCodecs& codecs) const {
     const auto count = static_cast<std::size_t>(blockCount(batch.length, kCsoBlockSize));
     batch.encoded.resize(count * kCsoBlockSize);
     batch.lengths.resize(count);
-    BlockDeflater& deflater = codecs.deflater(level_, Wrapper::Raw);
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t at = i * kCsoBlockSize;
+        auto in = std::span(batch.plain).subspan(at, kCsoBlockSize);
         // A block compresses only when it ends, padding included, before the block size.
-        auto length = deflater.compress(std::span(batch.plain).subspan(at, kCsoBlockSize),
-                                        std::span(batch.encoded).subspan(at, maxCompressed_));
+        auto out = std::span(batch.encoded).subspan(at, maxCompressed_);
+        auto length = codec_ == CsoCodec::Lz4
+                          ? codecs.lz4(level_).compress(in, out)
+                          : codecs.deflater(level_, Wrapper::Raw).compress(in, out);
         batch.lengths[i] = length ? static_cast<std::uint32_t>(*length) : 0;
     }
 }
@@ -110,9 +112,9 @@ void CsoWriter::flushIndex() {
 }
 
 ConversionStats compressToCso(ByteSource& iso, ByteSink& cso, int level,
-                              const ConversionOptions& options) {
+                              const ConversionOptions& options, CsoCodec codec) {
     PlainReader reader(iso);
-    CsoWriter writer(cso, level);
+    CsoWriter writer(cso, level, codec);
     return convertImage(reader, writer, options);
 }
 

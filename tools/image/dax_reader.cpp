@@ -9,7 +9,12 @@
 namespace vz::image {
 namespace {
 
-constexpr PackedFormat kDaxFormat{"DAX", "DAX", "frame", "NC", Wrapper::Zlib};
+constexpr PackedFormat kDaxFormat{.name = "DAX",
+                                  .signature = "DAX",
+                                  .unit = "frame",
+                                  .rawWord = "NC",
+                                  .wrapper = Wrapper::Zlib,
+                                  .lz4 = false};
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #endif
 #include <zlib.h>
 
-#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -35,30 +34,20 @@ std::optional<std::size_t> Deflater::compress(std::span<const std::uint8_t> in,
     stream_->next_out = out.data();
     stream_->avail_out = static_cast<uInt>(out.size());
     int result = deflate(stream_, Z_FINISH);
+    if (result == Z_OK && stream_->avail_out == 0) {
+        // zlib calls a stream that fills the buffer exactly unfinished: asked again with room
+        // to spare, it ends without writing anything when the stream is in fact complete.
+        std::uint8_t spare = 0;
+        stream_->next_out = &spare;
+        stream_->avail_out = 1;
+        result = deflate(stream_, Z_FINISH);
+        if (result == Z_STREAM_END && stream_->avail_out == 1)
+            return out.size();
+        return std::nullopt;
+    }
     if (result != Z_STREAM_END)
         return std::nullopt;
     return out.size() - stream_->avail_out;
-}
-
-std::optional<std::size_t> BlockDeflater::compress(std::span<const std::uint8_t> in,
-                                                   std::span<std::uint8_t> out) {
-    bool zero = std::all_of(in.begin(), in.end(), [](std::uint8_t byte) { return byte == 0; });
-    if (!zero)
-        return deflater_.compress(in, out);
-    if (zeroKnown_ && zeroInput_ == in.size() && zeroBuffer_ == out.size()) {
-        if (!zeroOutput_)
-            return std::nullopt;
-        std::copy(zeroOutput_->begin(), zeroOutput_->end(), out.begin());
-        return zeroOutput_->size();
-    }
-    auto length = deflater_.compress(in, out);
-    zeroKnown_ = true;
-    zeroInput_ = in.size();
-    zeroBuffer_ = out.size();
-    zeroOutput_.reset();
-    if (length)
-        zeroOutput_.emplace(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(*length));
-    return length;
 }
 
 #ifdef VZ_INFLATE_ZLIB

@@ -24,7 +24,7 @@ ImageInfo inspectImage(ByteSource& file, const ConversionOptions& options) {
     ImageInfo info;
     info.kind = identifyImage(file);
     info.fileSize = file.size();
-    if (info.kind == ImageKind::Cso) {
+    if (info.kind == ImageKind::Cso || info.kind == ImageKind::Zso) {
         CsoReader cso(file);
         info.version = cso.header().version;
         info.indexShift = cso.header().shift;
@@ -35,7 +35,7 @@ ImageInfo inspectImage(ByteSource& file, const ConversionOptions& options) {
         info.ncAreas = dax.areas();
         readThrough(dax, info, options);
     } else {
-        info.imageSize = openImage(file)->size();  // a ZSO image is refused here
+        info.imageSize = file.size();
     }
     return info;
 }

@@ -16,14 +16,14 @@ struct ImageInfo {
     unsigned version = 0;
     std::uint64_t imageSize = 0;
     std::uint64_t fileSize = 0;
-    std::uint32_t blockSize = 0;  // CSO blocks, DAX frames; nothing for a plain image
+    std::uint32_t blockSize = 0;  // CSO and ZSO blocks, DAX frames; nothing for a plain image
     std::uint64_t blocks = 0;
     std::uint64_t rawBlocks = 0;  // stored blocks, NC frames
-    unsigned indexShift = 0;      // CSO
+    unsigned indexShift = 0;      // CSO and ZSO
     std::vector<FrameRange> ncAreas;
 };
 
-// Every block of a CSO or DAX image is read and inflated; the first inconsistency found is an
+// Every block of a CSO, ZSO or DAX image is read and decoded; the first inconsistency found is an
 // input error. A plain image is taken as it is.
 ImageInfo inspectImage(ByteSource& file, const ConversionOptions& options);
 

@@ -29,10 +29,13 @@ void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std
     batch.plain.resize(roundUp(length, unit));
 }
 
-void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs) {
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs,
+                 std::uint32_t padUnit) {
     reader.decode(batch, codecs);
-    std::fill(batch.plain.begin() + static_cast<std::ptrdiff_t>(batch.length), batch.plain.end(),
-              0);
+    // Only as far as a writer reads: a reader's last block may be far larger.
+    const auto end = static_cast<std::ptrdiff_t>(roundUp(batch.length, padUnit));
+    std::fill(batch.plain.begin() + static_cast<std::ptrdiff_t>(batch.length),
+              batch.plain.begin() + end, 0);
 }
 
 std::size_t batchBytesFor(std::uint32_t unit) {
@@ -54,6 +57,12 @@ BlockDeflater& WorkerCodecs::deflater(int level, Wrapper wrapper) {
     if (!deflater_)
         deflater_.emplace(level, wrapper);
     return *deflater_;
+}
+
+BlockLz4& WorkerCodecs::lz4(int level) {
+    if (!lz4_)
+        lz4_.emplace(level);
+    return *lz4_;
 }
 
 ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
@@ -80,7 +89,7 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
             return true;
         },
         [&](ImageBatch& batch, WorkerCodecs& codecs) {
-            decodeBatch(reader, batch, codecs);
+            decodeBatch(reader, batch, codecs, writer.blockSize());
             writer.encode(batch, codecs);
         },
         [&](ImageBatch& batch) {
@@ -102,7 +111,7 @@ ConversionStats convertImage(ImageReader& reader, ImageWriter& writer,
 void RangeReader::read(std::uint64_t offset, std::span<std::uint8_t> out) {
     placeBatch(batch_, offset, out.size(), reader_.blockSize());
     reader_.fetch(batch_);
-    decodeBatch(reader_, batch_, codecs_);
+    decodeBatch(reader_, batch_, codecs_, 1);
     std::copy_n(batch_.plain.begin(), out.size(), out.begin());
 }
 

@@ -1,6 +1,6 @@
 // Whole images behind one interface: a reader yields the uncompressed bytes of any range of
-// blocks, a writer takes them in order. ISO, CSO and DAX each have both, so any reader feeds
-// any writer through one pipeline of workers that each read a batch in order, inflate and
+// blocks, a writer takes them in order. ISO, CSO, ZSO and DAX each have both, so any reader
+// feeds any writer through one pipeline of workers that each read a batch in order, decode and
 // compress it alongside the others, and write it in order.
 #pragma once
 
@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "image/byte_buffer.h"
 #include "image/conversion.h"
-#include "image/deflate_codec.h"
+#include "image/zero_block_memo.h"
 
 namespace vz::image {
 
@@ -21,7 +22,7 @@ inline std::uint64_t blockCount(std::uint64_t size, std::uint32_t blockSize) {
     return size / blockSize + (size % blockSize != 0);
 }
 
-// One block of a compressed image as its reader found it: raw, or one deflate stream.
+// One block of a compressed image as its reader found it: raw, or compressed on its own.
 struct PackedPiece {
     std::size_t at = 0;  // in PackedBlocks::bytes
     std::uint32_t length = 0;
@@ -41,7 +42,7 @@ struct ImageBatch {
     std::size_t length = 0;              // image bytes; only the image's last batch is shorter
     std::uint64_t inputEnd = 0;          // bytes of the input file handled once it is written
     PackedBlocks packed;                 // what a compressed image's reader fetched
-    std::vector<std::uint8_t> plain;     // the image bytes, zero-padded to whole blocks
+    ByteBuffer plain;                    // the image bytes, zero-padded to whole blocks
     std::vector<std::uint8_t> encoded;   // what the writer compressed, a slot per block
     std::vector<std::uint32_t> lengths;  // per block: compressed length; 0 keeps it raw
     std::vector<std::span<const std::uint8_t>> pieces;  // what the writer appends
@@ -53,10 +54,12 @@ class WorkerCodecs {
   public:
     Inflater& inflater();
     BlockDeflater& deflater(int level, Wrapper wrapper);
+    BlockLz4& lz4(int level);
 
   private:
     std::optional<Inflater> inflater_;
     std::optional<BlockDeflater> deflater_;
+    std::optional<BlockLz4> lz4_;
 };
 
 struct BlockCounts {
@@ -98,8 +101,10 @@ class ImageWriter {
 
 // Sizes the batch for the image bytes [offset, offset + length), in whole blocks of `unit`.
 void placeBatch(ImageBatch& batch, std::uint64_t offset, std::size_t length, std::size_t unit);
-// On a worker: the image bytes of a fetched batch into batch.plain, zeros past its length.
-void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs);
+// On a worker: the image bytes of a fetched batch into batch.plain, and zeros from its length
+// to the end of its last block of `padUnit` bytes, which a writer compresses whole.
+void decodeBatch(const ImageReader& reader, ImageBatch& batch, WorkerCodecs& codecs,
+                 std::uint32_t padUnit);
 
 // How many image bytes a batch holds for blocks of `unit` bytes.
 std::size_t batchBytesFor(std::uint32_t unit);

@@ -60,16 +60,25 @@ void PackedReader::decode(ImageBatch& batch, WorkerCodecs& codecs) const {
         const std::uint64_t block = packed.firstBlock + i;
         const auto imageBytes =
             static_cast<std::size_t>(std::min<std::uint64_t>(unit, size() - block * unit));
+        // The firmware's LZ4 decoder trusts the output size: every block is a whole one.
+        const std::size_t needed = format_.lz4 ? unit : imageBytes;
         auto in = std::span(packed.bytes).subspan(piece.at, piece.length);
         auto room = std::span(batch.plain).subspan(i * unit, unit);
         std::size_t got = 0;
         if (piece.raw) {
             got = std::min<std::size_t>(in.size(), unit);
-            if (got < imageBytes) {
+            if (got < needed) {
                 throw corrupt(std::string("corrupt ") + format_.name + " image: " +
                               format_.rawWord + " " + blockName(block) + " is too short");
             }
             std::copy_n(in.begin(), got, room.begin());
+        } else if (format_.lz4) {
+            if (!lz4DecodeExact(in, room)) {
+                throw corrupt(std::string("corrupt ") + format_.name +
+                              " image: " + blockName(block) + " does not decode to " +
+                              std::to_string(unit) + " bytes");
+            }
+            got = unit;
         } else {
             auto produced = codecs.inflater().inflate(format_.wrapper, in, room);
             if (!produced || (*produced != imageBytes && *produced != unit)) {

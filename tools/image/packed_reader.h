@@ -1,8 +1,8 @@
-// What the CSO and DAX readers share: blocks kept raw or as one deflate stream each. The
-// formats differ only in the tables that say where the blocks lie, and in the words of
-// their messages. A last block that the image ends inside may stop at the image's end or
-// go on to a whole block with zeros, as writers do either; anything else past the end is
-// damage (a size field cut short, most likely), never silently dropped.
+// What the CSO, ZSO and DAX readers share: blocks kept raw or compressed on their own. The
+// formats differ only in the tables that say where the blocks lie, in what compresses a
+// block, and in the words of their messages. A last block that the image ends inside may stop
+// at the image's end or go on to a whole block with zeros, as writers do either; anything
+// else past the end is damage (a size field cut short, most likely), never silently dropped.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ struct PackedFormat {
     const char* unit;       // "block"
     const char* rawWord;    // "stored": what a raw block is called
     Wrapper wrapper;
+    bool lz4;  // LZ4 blocks instead of deflate streams in `wrapper`
 };
 
 // Where a block lies in the file.
@@ -45,6 +46,8 @@ class PackedReader : public ImageReader {
     void readHeader(std::span<std::uint8_t> header) const;
     // "block 7"
     std::string blockName(std::uint64_t block) const;
+    // "CSO"
+    const char* formatName() const { return format_.name; }
     // An input error naming the file.
     ToolError corrupt(const std::string& reason) const { return inputError(file_.name(), reason); }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -102,6 +104,45 @@ TEST_F(EndToEnd, EverySingleJobOfTheSixModesAndFormats) {
 
     EXPECT_FALSE(fs::exists(dir / "convertido.iso")) << "temporary ISO removed";
     EXPECT_TRUE(form.visible()) << "restored after every run";
+}
+
+// The menu's ZSO choice, through the view, with the real tools: every job that writes CSO
+// writes ZSO instead, and ZSO images are read wherever CSO ones were.
+TEST_F(EndToEnd, EveryJobThatTheZsoChoiceTouches) {
+    QAction* usarZso = nullptr;
+    for (QAction* menu : view.menuBar()->actions()) {
+        for (QAction* item : menu->menu()->actions()) {
+            if (item->text() == QStringLiteral("Usar &ZSO (LZ4) en lugar de CSO"))
+                usarZso = item;
+        }
+    }
+    ASSERT_NE(usarZso, nullptr);
+    usarZso->trigger();
+    click("formatocso");
+    form.BorrarIsoFin.setChecked(true);
+    fs::copy_file(dir / "juego.iso", dir / "borrar.iso");
+    start("borrar.iso", "juego.zso");  // Comprimir, ZSO; the input goes once compared
+    EXPECT_FALSE(fs::exists(dir / "borrar.iso"));
+    const Bytes zso = test::readFile(dir / "juego.zso");
+    EXPECT_TRUE(std::equal(zso.begin(), zso.begin() + 4, "ZISO"));
+    expectOriginal("juego.zso");
+    form.BorrarIsoFin.setChecked(false);
+
+    click("mdes");
+    start("juego.zso", "desde-zso.iso");  // Descomprimir, ZSO
+    EXPECT_EQ(test::readFile(dir / "desde-zso.iso"), original);
+
+    click("formatodax");
+    click("mtrans");
+    start("juego.zso", "convertido.dax");  // .ZSO -> .DAX
+    expectOriginal("convertido.dax");
+
+    click("formatocso");
+    click("mtrans");
+    start("convertido.dax", "otra.zso");  // .DAX -> .ZSO
+    const Bytes other = test::readFile(dir / "otra.zso");
+    EXPECT_TRUE(std::equal(other.begin(), other.begin() + 4, "ZISO"));
+    expectOriginal("otra.zso");
 }
 
 TEST_F(EndToEnd, AListRunOverThreeRows) {

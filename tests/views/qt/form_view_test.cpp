@@ -231,6 +231,49 @@ TEST_F(FormViewTest, HiddenMenuItemsAreNotShownAndMarksFollowTheModel) {
     EXPECT_EQ(system.desktopRegistrations.back(), "unregister");
 }
 
+// The ZSO choice through the view: its mark, the captions and names it changes, and the
+// setting kept across a restart, with no control moved.
+TEST(ZsoChoiceView, TheMenuItemTurnsTheCsoChoiceIntoZsoAndIsKept) {
+    test::TempDir dir;
+    test::ScriptedHost host;
+    test::FakeSystem system;
+    system.executable = (dir / "vortel").string();
+    {
+        TPrincipal form(host, system);
+        form.create("");
+        form.setVisible(true);
+        FormView view(form, host);
+        QMenu* configuracion = view.menuBar()->actions().at(2)->menu();
+        QAction* usarZso = configuracion->actions().at(4);
+        ASSERT_EQ(usarZso->text(), u"Usar &ZSO (LZ4) en lugar de CSO"_s);
+        auto* cso = qobject_cast<QRadioButton*>(view.widgetFor("formatocso"));
+        auto* label2 = qobject_cast<QLabel*>(view.widgetFor("Label2"));
+        auto* mtrans = qobject_cast<QRadioButton*>(view.widgetFor("mtrans"));
+        ASSERT_TRUE(cso && label2 && mtrans);
+        const QRect where = cso->geometry();
+        EXPECT_FALSE(usarZso->isChecked());
+        usarZso->trigger();
+        EXPECT_TRUE(usarZso->isChecked());
+        EXPECT_EQ(cso->text(), u"*.ZSO"_s);
+        EXPECT_EQ(cso->geometry(), where);
+        EXPECT_EQ(mtrans->text(), u".ZSO -> .DAX"_s);
+        cso->click();
+        EXPECT_EQ(label2->text(), u"Salida (Archivo ZSO):"_s);
+        EXPECT_EQ(mtrans->text(), u".DAX -> .ZSO"_s);
+        host.fileAnswers.push_back(std::string("/psp/juego.iso"));
+        qobject_cast<QAbstractButton*>(view.widgetFor("SpeedButton1"))->click();
+        EXPECT_EQ(qobject_cast<QLineEdit*>(view.widgetFor("editdax"))->text(), u"/psp/juego.zso"_s);
+        EXPECT_TRUE(view.close());
+    }
+    TPrincipal again(host, system);
+    again.create("");
+    FormView view(again, host);
+    QAction* usarZso = view.menuBar()->actions().at(2)->menu()->actions().at(4);
+    EXPECT_TRUE(usarZso->isChecked());
+    EXPECT_EQ(qobject_cast<QRadioButton*>(view.widgetFor("formatocso"))->text(), u"*.ZSO"_s);
+    EXPECT_EQ(qobject_cast<QLabel*>(view.widgetFor("Label2"))->text(), u"Salida (Archivo ZSO):"_s);
+}
+
 TEST(FormIniView, BuildsItsRowsAndSwallowsTypedCharacters) {
     test::ScriptedHost host;
     test::FakeSystem system;
@@ -374,28 +417,33 @@ TEST(QtHostFileDialog, OpensInTheFolderLastUsedUnlessThePresetNamesOne) {
 }
 
 // Every caption that the mode and the format change shows whole: nothing wider than its
-// control and no control over another, in each of the six states.
+// control and no control over another, in each of the six states, with CSO and with ZSO.
 TEST(CaptionsView, EveryStateShowsItsCaptionsWhole) {
     applyLightStyle(*qApp);
     test::ScriptedHost host;
     test::FakeSystem system;
     TPrincipal form(host, system);
     FormView view(form, host);
-    for (RadioButton* format : {&form.formatodax, &form.formatocso}) {
-        for (RadioButton* mode : {&form.mcom, &form.mdes, &form.mtrans}) {
-            format->click();
-            mode->click();
-            for (const char* name : {"Label1", "Label2", "BorrarIsoFin", "mtrans"}) {
-                QWidget* shown = view.widgetFor(name);
-                ASSERT_NE(shown, nullptr) << name;
-                SCOPED_TRACE(format->caption() + " " + mode->caption() + " " + name + ": " +
-                             fromQt(shown->property("text").toString()));
-                EXPECT_LE(shown->sizeHint().width(), shown->width());
-                for (QWidget* sibling : shown->parentWidget()->findChildren<QWidget*>(
-                         QString(), Qt::FindDirectChildrenOnly)) {
-                    if (sibling != shown && !sibling->isHidden()) {
-                        EXPECT_FALSE(shown->geometry().intersects(sibling->geometry()))
-                            << fromQt(sibling->objectName());
+    for (bool zso : {false, true}) {
+        if (form.usarZso.checked() != zso)
+            form.usarZso.click();
+        for (RadioButton* format : {&form.formatodax, &form.formatocso}) {
+            for (RadioButton* mode : {&form.mcom, &form.mdes, &form.mtrans}) {
+                format->click();
+                mode->click();
+                for (const char* name :
+                     {"Label1", "Label2", "BorrarIsoFin", "mtrans", "formatocso"}) {
+                    QWidget* shown = view.widgetFor(name);
+                    ASSERT_NE(shown, nullptr) << name;
+                    SCOPED_TRACE(format->caption() + " " + mode->caption() + " " + name + ": " +
+                                 fromQt(shown->property("text").toString()));
+                    EXPECT_LE(shown->sizeHint().width(), shown->width());
+                    for (QWidget* sibling : shown->parentWidget()->findChildren<QWidget*>(
+                             QString(), Qt::FindDirectChildrenOnly)) {
+                        if (sibling != shown && !sibling->isHidden()) {
+                            EXPECT_FALSE(shown->geometry().intersects(sibling->geometry()))
+                                << fromQt(sibling->objectName());
+                        }
                     }
                 }
             }
