@@ -101,7 +101,8 @@ std::string whereItLoads(ImageFormat format, bool ncAreas) {
                         (useCso.empty() ? "" : " (si no, usa CSO)"));
     }
     if (!notChecked.empty())
-        parts.push_back("sin comprobar en " + listed(notChecked, "y"));
+        parts.push_back("se lee en " + listed(notChecked, "y") +
+                        " según su código (sin comprobar)");
     if (!misreads.empty())
         parts.push_back("se lee mal en " + listed(misreads, "y") + useCso);
     if (!notRead.empty())

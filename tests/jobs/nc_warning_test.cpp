@@ -124,7 +124,9 @@ TEST_F(NcWarningTest, UnderUsarZsoTheOtherChoiceIsAZso) {
     auto& question = dynamic_cast<TAvisoNC&>(*form.ncWarningForm());
     EXPECT_EQ(question.botonCSO.caption(), "Crear ZSO");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Un ZSO sin comprobar en ARK-4, PS Vita y PRO; no se lee en PPSSPP."),
+    EXPECT_NE(asked[0].find(
+                  "Un ZSO se lee en ARK-4, PS Vita y PRO según su código (sin comprobar); no se "
+                  "lee en PPSSPP."),
               std::string::npos)
         << asked[0];
     ASSERT_EQ(tools.count(), 1u);

@@ -17,7 +17,8 @@ constexpr const char* kDaxWithoutNc =
     "DAX sin áreas NC: se lee en ARK-4 y PS Vita solo si la ISO mide un múltiplo de 8192 bytes "
     "(si no, usa CSO); no se lee en PPSSPP ni PRO";
 constexpr const char* kCso = "CSO: se lee en PPSSPP, ARK-4, PS Vita y PRO";
-constexpr const char* kZso = "ZSO: sin comprobar en ARK-4, PS Vita y PRO; no se lee en PPSSPP";
+constexpr const char* kZso =
+    "ZSO: se lee en ARK-4, PS Vita y PRO según su código (sin comprobar); no se lee en PPSSPP";
 constexpr const char* kIso = "ISO: se lee en PPSSPP, ARK-4, PS Vita y PRO";
 
 class LoadLineTest : public testing::Test {
