@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,14 @@ std::vector<std::uint8_t> textBytes(std::size_t count, std::uint32_t seed);
 // Machine-code-like words, a small set of opcodes with small operands, like a game's
 // executables: where zlib's settings show in the compressed length.
 std::vector<std::uint8_t> codeBytes(std::size_t count, std::uint32_t seed);
+// The parts one after the other.
+std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>> parts);
+// Damage done to a valid image, and what the reader must say about it.
+struct Damage {
+    const char* name;
+    std::function<void(std::vector<std::uint8_t>&)> apply;
+    const char* message;
+};
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 // Names in the folder, sorted; for checking that nothing was left behind.

@@ -14,6 +14,8 @@ namespace vz::image {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::concat;
+using test::Damage;
 
 Bytes compress(const Bytes& iso, int level, unsigned threads) {
     MemorySource source("game.iso", iso);
@@ -27,13 +29,6 @@ Bytes decompress(const Bytes& cso, unsigned threads = 2) {
     MemorySink sink("game.iso");
     decompressCso(source, sink, {threads, {}});
     return sink.bytes;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 struct Image {
@@ -199,13 +194,6 @@ TEST(CsoLargeImage, ImagesPastFourGibibytesGetAShiftAndComeBackWhole) {
     EXPECT_EQ(check.written(), SparseImage::kSize);
     EXPECT_EQ(check.wrong, 0u);
 }
-
-// Damage done to a valid image, and what the reader must say about it.
-struct Damage {
-    const char* name;
-    std::function<void(Bytes&)> apply;
-    const char* message;
-};
 
 void putU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     writeU32(std::span(bytes).subspan(at), value);

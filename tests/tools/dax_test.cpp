@@ -14,14 +14,9 @@ namespace vz::image {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::concat;
+using test::Damage;
 constexpr std::size_t kFrame = 8192;
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
 
 struct Packed {
     Bytes bytes;
@@ -262,12 +257,6 @@ TEST(DaxWriter, RefusesImagesOfFourGibibytesBeforeWriting) {
     }
     EXPECT_FALSE(opened);
 }
-
-struct Damage {
-    const char* name;
-    std::function<void(Bytes&)> apply;
-    const char* message;
-};
 
 void putU32(Bytes& b, std::size_t at, std::uint32_t v) {
     writeU32(std::span(b).subspan(at), v);

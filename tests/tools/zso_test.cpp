@@ -15,6 +15,8 @@ namespace vz::image {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using test::concat;
+using test::Damage;
 
 Bytes compress(const Bytes& iso, int level, unsigned threads = 2) {
     MemorySource source("game.iso", iso);
@@ -28,13 +30,6 @@ Bytes decompress(const Bytes& zso) {
     MemorySink sink("game.iso");
     decompressCso(source, sink, {2, {}});
     return sink.bytes;
-}
-
-Bytes concat(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
 }
 
 // Like a game disc: code, text, a zero region, incompressible media, a partial last sector.
@@ -237,13 +232,6 @@ INSTANTIATE_TEST_SUITE_P(
                              },
                              kRefused}),
     [](const testing::TestParamInfo<Lz4Block>& param) { return std::string(param.param.name); });
-
-// Damage done to a valid image, and what the reader must say about it.
-struct Damage {
-    const char* name;
-    std::function<void(Bytes&)> apply;
-    const char* message;
-};
 
 void putU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     writeU32(std::span(bytes).subspan(at), value);
