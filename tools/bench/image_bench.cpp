@@ -152,6 +152,7 @@ struct Format {
     const char* name;
     std::size_t deflateBase, one, all, decompress, compare, splitOne, splitAll;
     std::vector<fs::path> decoded;  // the images its decompressions wrote
+    std::size_t decodeBase = 0;     // its blocks decoded on one thread, in memory
 
     bool exact(const fs::path& image) const {
         return std::all_of(decoded.begin(), decoded.end(),
@@ -198,6 +199,7 @@ class Plan {
         const std::size_t inflateBase =
             step(yardstick + "inflate, 1 thread", {self_, "--baseline-inflate", all, ext}, {},
                  steps.size());
+        f.decodeBase = inflateBase;
         f.decompress = steps.size();
         for (const fs::path& output : outputs) {
             f.decoded.push_back(output.string() + ".iso");
@@ -225,6 +227,8 @@ class Plan {
                      f.deflateBase);
         f.all = step("ciso --zso compress, " + workers_ + " workers",
                      command("ciso", {"--zso"}, {level_}, {in_, all}), all, f.deflateBase);
+        f.decodeBase = step("ZSO baseline LZ4 decode, 1 thread",
+                            {self_, "--baseline-lz4-decode", all}, {}, cso.decodeBase);
         f.decoded.push_back(all.string() + ".iso");
         f.decompress = step("ciso decompress all.zso, " + workers_ + " workers",
                             command("ciso", {}, {"0"}, {all, f.decoded.back()}), f.decoded.back(),
@@ -277,6 +281,11 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--baseline-lz4") {
         std::printf("OUTPUT %llu\n", static_cast<unsigned long long>(
                                          vz::bench::baselineLz4(argv[2], std::stoi(argv[3]))));
+        return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--baseline-lz4-decode") {
+        std::printf("OUTPUT %llu\n",
+                    static_cast<unsigned long long>(vz::bench::baselineDecodeZso(argv[2])));
         return 0;
     }
     if (argc == 4 && std::string(argv[1]) == "--baseline-inflate") {
@@ -343,8 +352,12 @@ int main(int argc, char** argv) {
         "ciso --zso %.2f\n",
         all.c_str(), medianRatio(steps[cso.one], steps[cso.all]),
         medianRatio(steps[dax.one], steps[dax.all]), medianRatio(steps[zso.one], steps[zso.all]));
-    std::printf("ZSO decompression against CSO's: %.2f times as fast\n",
-                medianRatio(steps[cso.decompress], steps[zso.decompress]));
+    std::printf(
+        "ZSO decompression against CSO's: %.2f times as fast through the tools (the "
+        "files' reading and writing included), %.2f times as fast decoding the blocks on "
+        "one thread in memory, as a PSP does\n",
+        medianRatio(steps[cso.decompress], steps[zso.decompress]),
+        medianRatio(steps[cso.decodeBase], steps[zso.decodeBase]));
     std::printf("where the workers' time goes (the tools' code in this process):\n");
     for (const Format* format : {&cso, &dax}) {
         printSplit(steps[format->splitOne]);

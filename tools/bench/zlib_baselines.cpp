@@ -1,12 +1,13 @@
 #include "zlib_baselines.h"
 
+#include "whole_file.h"
+
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -30,11 +31,6 @@ void forEachBlock(const fs::path& image, std::size_t blockSize,
         for (std::size_t at = 0; at < got; at += blockSize)
             use(buffer.data() + at);
     }
-}
-
-std::vector<std::uint8_t> wholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), {});
 }
 
 // One stream into `out`, whole; the measurement ends at once on one that does not inflate.
