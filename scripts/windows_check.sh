@@ -10,9 +10,19 @@ scripts/deps.sh g++-mingw-w64-x86-64 g++-mingw-w64-i686-posix libz-mingw-w64-dev
 scripts/lz4_source.sh
 scripts/build.sh windows
 export WINEDEBUG=-all WINEPREFIX="${WINEPREFIX:-$PWD/build-win/wineprefix}"
-# The Wine session the tests share; its display is a virtual one.
+# The Wine session the tests share; its display is a virtual one. A test that waits for ever
+# (a window nobody answers) ends the check after 20 minutes instead of the whole CI run.
 wine_session() {
-  xvfb-run -a -s "-screen 0 1024x768x24" bash -c 'status=0; "$@" || status=$?; wineserver -w; exit $status' _ "$@"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    status=0
+    timeout -k 10 1200 "$@" || status=$?
+    if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+      echo "windows check: $* did not end within 20 minutes" >&2
+      wineserver -k || true
+    else
+      wineserver -w
+    fi
+    exit $status' _ "$@"
 }
 wine_session wine build-win/tests/behaviour_tests.exe
 wine_session wine build-win/tests/tools/tool_run_tests.exe
