@@ -225,7 +225,6 @@ std::string installedEntryOf(const std::string& executable) {
 }
 
 void registerXdgFileTypes(const XdgFolders& folders, const std::string& executable) {
-    forgetGoneCopies(folders);
     const std::string entryName = entryNameOf(executable);
     if (entryName == kDesktopEntryName) {
         // A copy's entry under the installed program's name, from an earlier version, hides it.
@@ -263,7 +262,6 @@ void unregisterXdgFileTypes(const XdgFolders& folders, const std::string& execut
     });
     changeUserList(folders.configHome,
                    [&](const std::string& list) { return withoutAssociations(list, entryName); });
-    forgetGoneCopies(folders);
 }
 
 void forgetGoneCopies(const XdgFolders& folders) {
@@ -291,9 +289,7 @@ bool htmlOpensInABrowser(const XdgFolders& folders) {
     if (id.empty() || id.find('/') != std::string::npos)
         return false;
     std::vector<std::string> dataFolders{folders.dataHome};
-    std::istringstream shared(environmentOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"));
-    for (std::string folder; std::getline(shared, folder, ':');)
-        dataFolders.push_back(folder);
+    dataFolders.insert(dataFolders.end(), folders.dataDirs.begin(), folders.dataDirs.end());
     for (const std::string& folder : dataFolders) {
         if (auto entry = readFileIfPresent(folder + "/applications/" + id))
             return isWebBrowserEntry(*entry);
