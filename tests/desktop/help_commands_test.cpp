@@ -5,6 +5,7 @@
 
 #include "desktop/addresses.h"
 #include "desktop/compatibility_page.h"
+#include "platform/file_text.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/tool_support.h"
@@ -64,9 +65,9 @@ TEST_F(HelpCommandsTest, MissingUpdateModuleSaysSoAndKeepsRunning) {
 
 // The page the program ships.
 std::string shippedPage() {
-    std::ifstream page(std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets" /
-                       "compatibilidad.html");
-    return std::string((std::istreambuf_iterator<char>(page)), {});
+    return readWholeFile((std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "assets" /
+                          "compatibilidad.html")
+                             .string());
 }
 
 TEST_F(HelpCommandsTest, CompatibilityListOpensThePageOfTheProgramFolder) {
@@ -92,7 +93,7 @@ TEST_F(HelpCommandsTest, WithoutABrowserTheListIsShownAsTextAndTheStatusBarSaysW
     ASSERT_NE(form.compatibilityPageForm(), nullptr);
     auto& page = static_cast<TCompatibilidad&>(*form.compatibilityPageForm());
     EXPECT_EQ(host.events.back(), "shown TCompatibilidad");
-    const std::vector<std::string>& lines = page.memoLista.lines();
+    const std::vector<std::string> lines = page.memoLista.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Lista de Compatibilidad");
     for (const std::string& text : lines)

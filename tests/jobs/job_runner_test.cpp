@@ -6,6 +6,7 @@
 
 #include "jobs/progress_form.h"
 #include "loader/formini.h"
+#include "platform/file_text.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -25,11 +26,6 @@ fs::path fakeTool() {
     return fs::path(realSystem().executablePath()).parent_path() / VZ_FAKE_TOOL;
 }
 
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class JobRunnerTest : public testing::Test {
   protected:
     JobRunnerTest() {
@@ -39,7 +35,7 @@ class JobRunnerTest : public testing::Test {
         }
         fs::create_directories(data);
         // The question before DAX with NC areas has tests of its own.
-        std::ofstream(program / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        test::dismissNcNotice(program);
         system.executable = (program / "vortel").string();
         system.events = &host.events;
         form.create("");
@@ -330,9 +326,9 @@ TEST_F(JobRunnerTest, RowsThatWouldDestroyAnotherRowsFileAreRefusedAndTheOthersR
                                       "c.iso -> b.iso: ERROR: la salida es la entrada de otra fila",
                                       "falta.iso -> a.iso: ERROR: la salida es la entrada de otra "
                                       "fila"}));
-    EXPECT_EQ(contentOf(at("x.cso")), "imagen a");
-    EXPECT_EQ(contentOf(b), "imagen b");
-    EXPECT_EQ(contentOf(c), "imagen c");
+    EXPECT_EQ(readWholeFile(at("x.cso")), "imagen a");
+    EXPECT_EQ(readWholeFile(b), "imagen b");
+    EXPECT_EQ(readWholeFile(c), "imagen c");
     EXPECT_FALSE(fs::exists(a)) << "its image is in x.cso";
     EXPECT_TRUE(host.messages.empty()) << "nothing was there to replace";
 }
@@ -359,7 +355,7 @@ TEST_F(JobRunnerTest, OneQuestionBeforeReplacingOutputsThatAreThere) {
     EXPECT_EQ(question.text, expected + "y 1 más");
     EXPECT_TRUE(calls().empty()) << "\"Cancelar\" runs nothing";
     EXPECT_TRUE(host.events.empty()) << "asked before the window hides or powers off";
-    EXPECT_EQ(contentOf(at("j0.cso")), "imagen");
+    EXPECT_EQ(readWholeFile(at("j0.cso")), "imagen");
 
     host.messageAnswers = {1};
     form.Iniciar.click();

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -28,8 +27,7 @@ class KilledWindow : public testing::Test {
         prctl(PR_SET_CHILD_SUBREAPER, 1);
         fs::create_directories(games);
         fs::create_directories(config);
-        // Told of DAX with NC areas before: the run starts without that question.
-        std::ofstream(config / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        test::dismissNcNotice(config);
         test::writeFile(games / "juego.iso", test::textBytes(24 << 20, 71));
         test::RunResult packed =
             test::runProgram(VZ_PROGRAM_DIR "/kvt/ciso", {"9", at("juego.iso"), at("juego.cso")});

@@ -22,7 +22,7 @@ class RunInWindowTest : public testing::Test {
     RunInWindowTest() {
         fs::create_directories(program);
         // The question before DAX with NC areas has tests of its own.
-        std::ofstream(program / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        test::dismissNcNotice(program);
         system.executable = (program / "vortel").string();
         system.events = &host.events;
         system.toolStarter = [this](const CommandLine& line, ToolEvents events) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "jobs/job_runner.h"
+#include "platform/file_text.h"
 #include "support/scripted_host.h"
 #include "support/scripted_tool.h"
 #include "support/tool_support.h"
@@ -221,14 +222,14 @@ TEST_F(RunnerTest, CancelDuringTheFirstStepOfAConversionCleansUpAndSkipsTheRest)
 
 TEST_F(RunnerTest, ARefusedRowRunsNoToolAndTheNextRowRuns) {
     const std::string own = file("a.cso");
-    RunPlan list = plan(Format::Dax, Mode::Conversion,
-                        {{own, at("x.dax"), {}, "la salida es la entrada de otra fila"},
-                         {file("b.cso"), at("b.dax"), {}}});
+    RunPlan list =
+        plan(Format::Dax, Mode::Conversion,
+             {{own, at("x.dax"), {}, kOutputIsOtherInput}, {file("b.cso"), at("b.dax"), {}}});
     list.deleteInput = true;
     run(std::move(list));
     ASSERT_EQ(recorder.results.size(), 1u);
     EXPECT_EQ(recorder.results[0].outcome, JobOutcome::Failed);
-    EXPECT_EQ(recorder.results[0].message, "la salida es la entrada de otra fila");
+    EXPECT_EQ(recorder.results[0].message, kOutputIsOtherInput);
     ASSERT_EQ(tools.count(), 1u) << "the next row runs";
     EXPECT_EQ(tools.last().line.arguments[1], at("b.cso"));
     EXPECT_TRUE(fs::exists(own));
@@ -282,9 +283,7 @@ TEST_F(RunnerTest, AConversionRunsBothStepsThroughTheTemporaryIso) {
 
 TEST_F(RunnerTest, TheTemporaryIsoIsListedFromTheStepThatReadsItUntilItIsRemoved) {
     auto listed = [this](const std::string& file) {
-        std::ifstream in(at("temporales.txt"));
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        return text.find(file) != std::string::npos;
+        return readFileIfPresent(at("temporales.txt")).value_or("").find(file) != std::string::npos;
     };
     RunPlan list = plan(Format::Dax, Mode::Conversion,
                         {{file("a.cso"), at("a.dax"), {}}, {file("b.cso"), at("b.dax"), {}}});

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
@@ -24,8 +23,7 @@ class SafeRun : public testing::Test {
         system.programFolderWritable = false;
         fs::create_directories(games);
         fs::create_directories(images);
-        // Told of DAX with NC areas before: a run starts without that question.
-        std::ofstream(system.configFolder + "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        test::dismissNcNotice(system.configFolder);
         form.create("");
         form.BorrarIsoFin.setChecked(true);
         form.pausaresumen.setChecked(false);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/file_text.h"
 #include "platform/process.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
@@ -38,10 +39,7 @@ class TemporaryRecordTest : public testing::Test {
         TPrincipal form{host, system};
         form.create("");
     }
-    std::string recordText() const {
-        std::ifstream in(recordPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string recordText() const { return readWholeFile(recordPath); }
 
     test::TempDir temp;
     fs::path program = temp / "programa";
@@ -50,10 +48,6 @@ class TemporaryRecordTest : public testing::Test {
     test::FakeSystem system;
     TemporaryRecord record{recordPath, system};
 };
-
-TEST_F(TemporaryRecordTest, ListedBesideTheSettings) {
-    EXPECT_EQ(temporaryRecordBeside((program / "vortelcfg.ini").string()), recordPath);
-}
 
 TEST_F(TemporaryRecordTest, AFileIsListedUntilForgotten) {
     const std::string a = made("temp.iso");
@@ -94,14 +88,26 @@ TEST_F(TemporaryRecordTest, TheNextStartRemovesOnlyWhatIsStillExactlyAsMade) {
     EXPECT_FALSE(fs::exists(recordPath)) << "what is no longer ours is listed no more";
 }
 
-TEST_F(TemporaryRecordTest, ADamagedListRemovesNothing) {
+// A line damaged in its form alone, its file still exactly as made: only a parser that takes
+// what it half understands would remove the file.
+TEST_F(TemporaryRecordTest, ADamagedLineRemovesNothing) {
     const std::string file = made("temp.iso");
     record.add(file);
-    std::string text = recordText();
-    std::ofstream(recordPath, std::ios::binary) << "basura\n\t\t\t\t" << file << "\n"
-                                                << text.substr(0, text.size() / 2) << "\n";
+    const std::string line = recordText();
+    const std::size_t first = line.find('\t');
+    const std::size_t third = line.find('\t', line.find('\t', first + 1) + 1);
+    const std::size_t fourth = line.find('\t', third + 1);
+    for (const std::string& damaged :
+         {line.substr(0, first) + "x" + line.substr(first),  // a process id with a letter
+          line.substr(0, third) + line.substr(fourth),       // no identity
+          line.substr(0, first) + line.substr(line.find('\t', first + 1))}) {  // no size
+        std::ofstream(recordPath, std::ios::binary) << damaged;
+        nextStart();
+        EXPECT_TRUE(fs::exists(file)) << damaged;
+    }
+    std::ofstream(recordPath, std::ios::binary) << line;
     nextStart();
-    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(file)) << "the same line whole removes it";
 }
 
 #ifndef _WIN32

@@ -104,7 +104,6 @@ TEST_F(XdgFileTypes, AFolderCopyRegistersItsOwnEntryAndRemovesItAll) {
 }
 
 TEST_F(XdgFileTypes, EachCopyHasAnEntryOfItsOwnNamedAfterItsFolder) {
-    EXPECT_EQ(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/a/vortel"));
     EXPECT_EQ(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/a/renombrado"));
     EXPECT_NE(folderEntryName("/opt/a/vortel"), folderEntryName("/opt/b/vortel"));
     EXPECT_NE(folderEntryName("/opt/a/vortel"), kDesktopEntryName);
@@ -146,7 +145,7 @@ TEST_F(XdgFileTypes, ACopyWhoseFolderIsGoneIsForgotten) {
     EXPECT_EQ(filesUnder(data()), std::vector<std::string>{});
     EXPECT_EQ(filesUnder(config()), std::vector<std::string>{});
     forgetGoneCopies(folders());
-    EXPECT_EQ(filesUnder(temp.path() / "no-existe"), std::vector<std::string>{});
+    EXPECT_EQ(filesUnder(data()), std::vector<std::string>{}) << "nothing left to forget";
 }
 
 TEST_F(XdgFileTypes, AnEarlierEntryOfTheCopyUnderTheInstalledNameMakesWayForItsOwn) {

@@ -121,6 +121,10 @@ std::vector<std::uint8_t> concat(std::initializer_list<std::vector<std::uint8_t>
     return all;
 }
 
+void dismissNcNotice(const std::filesystem::path& folder) {
+    std::ofstream(folder / "vortelcfg.ini", std::ios::binary) << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+}
+
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)

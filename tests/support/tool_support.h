@@ -54,6 +54,9 @@ struct Damage {
 };
 std::vector<std::uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+// Writes the settings file in `folder` as a user who asked not to be told of DAX with NC areas
+// again: a run then starts without that question, which would wait for an answer.
+void dismissNcNotice(const std::filesystem::path& folder);
 // Names in the folder, sorted; for checking that nothing was left behind.
 std::vector<std::string> folderEntries(const std::filesystem::path& folder);
 

@@ -1,7 +1,6 @@
 // A compressed block that fills the room left for it exactly is kept compressed: zlib reports
 // such a stream as unfinished, which once made the writers store the block.
 #include <gtest/gtest.h>
-#include <lz4.h>
 #include <lz4hc.h>
 
 #include <functional>
@@ -10,6 +9,7 @@
 #include "image/cso.h"
 #include "image/deflate_codec.h"
 #include "image/little_endian.h"
+#include "lz4_reference.h"
 #include "support/tool_support.h"
 #include "zlib_reference.h"
 
@@ -88,12 +88,8 @@ TEST(CsoExactFit, ABlockWhoseStreamIsOneByteShortOfTheBlockStaysCompressed) {
 }
 
 TEST(ZsoExactFit, ABlockWhoseLz4IsOneByteShortOfTheBlockStaysCompressed) {
-    auto tight = blockCompressingTo(2047, [](const Bytes& block) {
-        Bytes out(4096);
-        return static_cast<std::size_t>(LZ4_compress_HC(
-            reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(out.data()),
-            static_cast<int>(block.size()), static_cast<int>(out.size()), LZ4HC_CLEVEL_MAX));
-    });
+    auto tight = blockCompressingTo(
+        2047, [](const Bytes& block) { return test::lz4Stream(block, LZ4HC_CLEVEL_MAX).size(); });
     ASSERT_TRUE(tight);
     MemorySource source("game.iso", *tight);
     MemorySink sink("game.zso");

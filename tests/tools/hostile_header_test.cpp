@@ -1,7 +1,7 @@
 // CSO, ZSO and DAX images whose headers disagree with their tables or their file: the decoders
 // refuse them with code 2 and write nothing, whatever the size field claims.
 #include <gtest/gtest.h>
-#include <lz4.h>
+#include <lz4hc.h>
 
 #include <functional>
 
@@ -9,6 +9,7 @@
 #include "image/cso.h"
 #include "image/dax.h"
 #include "image/little_endian.h"
+#include "lz4_reference.h"
 #include "support/tool_support.h"
 
 namespace vz::test {
@@ -56,10 +57,7 @@ constexpr std::size_t kCsoEnd = 24 + 4 * 41;  // the last index entry
 // The last block of a ZSO replaced by a valid LZ4 block of `bytes` bytes, the index agreeing.
 void replaceLastZsoBlock(Bytes& zso, int bytes) {
     const Bytes plain = textBytes(static_cast<std::size_t>(bytes), 62);
-    Bytes packed(static_cast<std::size_t>(LZ4_compressBound(bytes)));
-    packed.resize(static_cast<std::size_t>(LZ4_compress_default(
-        reinterpret_cast<const char*>(plain.data()), reinterpret_cast<char*>(packed.data()), bytes,
-        static_cast<int>(packed.size()))));
+    const Bytes packed = lz4Stream(plain, LZ4HC_CLEVEL_MAX);
     zso.resize(u32(zso, kCsoEnd - 4) & 0x7fffffffu);
     zso.insert(zso.end(), packed.begin(), packed.end());
     setU32(zso, kCsoEnd, static_cast<std::uint32_t>(zso.size()));

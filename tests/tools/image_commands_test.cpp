@@ -331,11 +331,7 @@ TEST_P(DamagedImageInfo, EndsWithCodeTwoAndTheFirstInconsistency) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedImageInfo,
     testing::Values(
-        DamagedInfo{"cso_garbage_block", "juego.cso",
-                    [](Bytes& c) {
-                        auto at = csoBlockAt(c, 30);
-                        std::fill_n(c.begin() + static_cast<std::ptrdiff_t>(at), 6, 0xff);
-                    },
+        DamagedInfo{"cso_garbage_block", "juego.cso", [](Bytes& c) { garbleCsoBlock(c, 30); },
                     "corrupt CSO image: block 30 does not inflate to 2048 bytes"},
         DamagedInfo{"cso_size_field", "juego.cso",
                     [](Bytes& c) { image::writeU64(std::span(c).subspan(8), 2048 * 3); },

@@ -9,6 +9,7 @@
 #include "image/little_endian.h"
 #include "image/lz4_codec.h"
 #include "image/tool_error.h"
+#include "lz4_reference.h"
 #include "support/tool_support.h"
 
 namespace vz::image {
@@ -49,10 +50,7 @@ std::uint32_t position(const Bytes& zso, std::size_t block) {
 
 // What liblz4's own high-compression mode makes of the block on its own.
 std::size_t oneTrialLength(std::span<const std::uint8_t> block, int level) {
-    Bytes out(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(block.size()))));
-    return static_cast<std::size_t>(LZ4_compress_HC(
-        reinterpret_cast<const char*>(block.data()), reinterpret_cast<char*>(out.data()),
-        static_cast<int>(block.size()), static_cast<int>(out.size()), lz4Level(level)));
+    return test::lz4Stream(block, lz4Level(level)).size();
 }
 
 TEST(ZsoWriter, EveryLevelRoundTripsAndEveryBlockIsOneTrialLz4OrStored) {

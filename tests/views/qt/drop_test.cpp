@@ -37,9 +37,7 @@ class DropView : public testing::Test {
         fs::create_directory(dir / "isos");
         for (const char* name : {"b.iso", "a.iso", "a.txt"})
             std::ofstream(dir / "isos" / name) << "x";
-        // Settings beside the program, told of DAX with NC areas before: a run starts without
-        // that question.
-        std::ofstream(dir / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+        test::dismissNcNotice(dir.path());  // the settings beside the program
         form.create("");
         form.setVisible(true);
         view.show();

@@ -23,6 +23,7 @@
 #include <QTreeView>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "desktop/compatibility_page.h"
 #include "jobs/progress_form.h"
@@ -529,8 +530,8 @@ TEST(ApplicationSetUp, TheFileListNamesFoldersAndDatesInSpanish) {
     for (auto kind : {FileDialog::Kind::Open, FileDialog::Kind::Save}) {
         FileDialog dialog(host, {.name = "Lista", .kind = kind, .title = "Lista"});
         dialog.fileName = (dir / "juego.iso").string();
-        std::vector<std::string> kinds;
-        std::vector<std::string> dates;
+        // Kind and date by name: the list may not be sorted yet when its rows are there.
+        std::map<std::string, std::pair<std::string, std::string>> kindAndDate;
         QTimer::singleShot(0, [&] {
             auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(qt, nullptr);
@@ -541,15 +542,17 @@ TEST(ApplicationSetUp, TheFileListNamesFoldersAndDatesInSpanish) {
             QAbstractItemModel* files = list->model();
             EXPECT_TRUE(QTest::qWaitFor([&] { return files->rowCount(list->rootIndex()) == 2; }));
             for (int row = 0; row < files->rowCount(list->rootIndex()); ++row) {
-                kinds.push_back(fromQt(files->index(row, 2, list->rootIndex()).data().toString()));
-                dates.push_back(fromQt(files->index(row, 3, list->rootIndex()).data().toString()));
+                auto cell = [&](int column) {
+                    return fromQt(files->index(row, column, list->rootIndex()).data().toString());
+                };
+                kindAndDate[cell(0)] = {cell(2), cell(3)};
             }
             qt->reject();
         });
         EXPECT_FALSE(dialog.execute());
-        ASSERT_EQ(kinds.size(), 2u);
-        EXPECT_EQ(kinds[0], "Carpeta");
-        EXPECT_EQ(dates[1], fromQt(modified));
+        ASSERT_EQ(kindAndDate.size(), 2u);
+        EXPECT_EQ(kindAndDate["juegos"].first, "Carpeta");
+        EXPECT_EQ(kindAndDate["juego.iso"].second, fromQt(modified));
     }
 }
 

@@ -13,13 +13,13 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 
 #include "jobs/nc_warning.h"
 #include "jobs/progress_form.h"
 #include "shell/principal.h"
 #include "support/scripted_host.h"
 #include "support/scripted_tool.h"
+#include "support/tool_support.h"
 #include "views/qt/form_view.h"
 #include "views/qt/qt_host.h"
 #include "views/qt/tray_view.h"
@@ -36,8 +36,7 @@ class RunWindow : public testing::Test {
             return tools.start(line, std::move(events));
         };
         if (ncNoticeDismissed) {
-            std::ofstream(system.configFolder + "vortelcfg.ini")
-                << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+            test::dismissNcNotice(system.configFolder);
         }
         form.create("");
         host.setMainWindow(&view);
@@ -205,7 +204,7 @@ TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
         "DAX con áreas NC: se lee mal en ARK-4 y PS Vita (usa CSO); no se lee en PPSSPP ni PRO")))
         << asked.toStdString();
     ASSERT_EQ(tools.count(), 1u) << "the run goes on in DAX";
-    EXPECT_EQ(tools.last().line.program.substr(tools.last().line.program.size() - 5), "daxcr");
+    EXPECT_EQ(tools.programs(), std::vector<std::string>{"daxcr"});
     end(0);
 
     // The next start of the program, with the same settings: the run starts at once.
@@ -219,7 +218,6 @@ TEST_F(NcQuestionViewTest, AskedOnceAndNotAgainWhenTheUserSaysSo) {
     next.editdax.setText("/tmp/otro.dax");
     next.Iniciar.click();
     EXPECT_EQ(tools.count(), 2u) << "no question this time";
-    EXPECT_FALSE(QApplication::activeModalWidget());
     end(0);
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "jobs/job_runner.h"
@@ -202,9 +201,7 @@ TEST(Win32Tray, RestaurarAndADoubleClickBringBackAMinimisedWindow) {
     system.toolStarter = [&](const CommandLine& line, ToolEvents events) {
         return tools.start(line, std::move(events));
     };
-    // Settings beside the program, told of DAX with NC areas before: the run starts without
-    // that question, which would wait for an answer.
-    std::ofstream(dir / "vortelcfg.ini") << "[AVISOS]\r\nDAXconAreasNC=0\r\n";
+    test::dismissNcNotice(dir.path());  // the settings beside the program
     TPrincipal form(host, system);
     form.create("");
     FormWindow window(form, host, {});
